@@ -9,7 +9,7 @@
 
 namespace game {
 
-using nlohmann::json;
+using json = AutogenJson::Json;
 
 namespace {
 

@@ -21,19 +21,21 @@ namespace game {
 
 class AutogenJson {
 public:
+    // Keeps keys in the order written: "class" first, then the fields in wire order.
+    using Json = nlohmann::ordered_json;
     using RefResolver = std::function<std::optional<uint32_t>(const std::string& ref)>;
 
     // {"class": name, field: value, ...}
-    static nlohmann::json ToJson(metagen::IMetaStruct& s);
+    static Json ToJson(metagen::IMetaStruct& s);
     // Only the fields, without "class".
-    static nlohmann::json FieldsToJson(metagen::IMetaStruct& s);
+    static Json FieldsToJson(metagen::IMetaStruct& s);
 
     // Fills `s` (already reset) from an object of its fields; a "class" key, when
     // present, must name the class of `s`. `where` is the JSON pointer of `j` for
     // messages. Raises engine::FormatException naming the faulty value.
-    static void FromJson(const nlohmann::json& j, metagen::IMetaStruct& s, const RefResolver& refs, const std::string& where = "");
+    static void FromJson(const Json& j, metagen::IMetaStruct& s, const RefResolver& refs, const std::string& where = "");
     // A new structure of the class that "class" names.
-    static std::shared_ptr<metagen::IMetaStruct> CreateFromJson(const nlohmann::json& j, const RefResolver& refs,
+    static std::shared_ptr<metagen::IMetaStruct> CreateFromJson(const Json& j, const RefResolver& refs,
                                                                 const std::string& where = "");
 };
 
