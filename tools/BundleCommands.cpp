@@ -106,7 +106,7 @@ int Dump(const std::vector<std::string>& args) {
         std::printf("%5s %6s %10s %10s  %-30s %8s %7s  %s\n", "index", "format", "id", "strid", "class", "offset", "size",
                     "string id");
         static const char* FORMATS[] = {"bin", "lz4", "file", "lz4ref"};
-        int64_t dataStart = configs.Count() > 0 ? configs[0].stream_pos : 0;
+        int64_t dataStart = configs.DataStart();
         for (int32_t i = 0; i < configs.Count(); ++i) {
             game::ConfEntry& e = configs[i];
             const game::AutogenType* t = game::AutogenBundle::FindType(e.class_id);

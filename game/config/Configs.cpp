@@ -74,6 +74,7 @@ bool Configs::Load(std::shared_ptr<engine::Stream> src) {
     Log::Info("Configs format: " + std::to_string(format) + ", version: " + std::to_string(version) +
               ", header size:" + std::to_string(headerSize));
     if (!Check(format == BIN_REGULAR, "Unknown format")) return false;
+    data_start = static_cast<int64_t>(headerSize) + 9;
 
     metagen::MsgPackDataReader reader(*source);
     int32_t count = 0;
@@ -102,7 +103,7 @@ bool Configs::Load(std::shared_ptr<engine::Stream> src) {
         if (!Check(Guarded([&] { return reader.ReadI32(ce.stream_size); }) == MetaIoError::NONE, "bad size")) return false;
         if (!Check(ce.stream_size != 0, "0 size for " + std::to_string(ce.id))) return false;
         ce.strid = strid;
-        ce.stream_pos = static_cast<int64_t>(headerSize) + offset + 9;
+        ce.stream_pos = data_start + offset;
         ce.status = ConfEntry::ST_UNRESOLVED;
         int code = AddEntry(ce);
         if (!Check(code == 0, "Duplicate id: " + std::to_string(ce.id) + "(" + std::to_string(strid) + ") " + std::to_string(code)))

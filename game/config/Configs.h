@@ -93,6 +93,8 @@ public:
     ConfEntry& operator[](int32_t i);
     int32_t Count() const { return static_cast<int32_t>(data.size()); }
     int32_t Resolved() const { return resolved; }
+    // File position where the payloads begin (9 + header size).
+    int64_t DataStart() const { return data_start; }
 
     std::string StrID(uint32_t id);
     // Config id of a string id: CRC-32 of the id without its first character
@@ -148,6 +150,7 @@ private:
     std::unordered_map<uint32_t, int32_t> strids;
     std::vector<ConfEntry> data;
     int32_t resolved = 0;
+    int64_t data_start = 9;
 
     static inline uint32_t last_gen_id = MIN_GEN_ID;
 };
