@@ -55,7 +55,7 @@ inline std::shared_ptr<game::ConfGameBuffs> MakeBuffs(std::initializer_list<std:
 
 class EconomyTest : public EngineTest {
 protected:
-    static constexpr uint32_t SKIN_A = 1001, SKIN_B = 1002, HAT = 1003, PLAIN = 1004;
+    static constexpr uint32_t SKIN_A = 1001, SKIN_B = 1002, HAT = 1003, PLAIN = 1004, SHOP = 2001;
 
     void SetUp() override {
         EngineTest::SetUp();
@@ -80,6 +80,38 @@ protected:
         item(SKIN_B, game::EnumSlotType::Slot2);
         item(HAT, game::EnumSlotType::Slot3);
         item(PLAIN, game::EnumSlotType::NONE);
+        auto offer = [](uint32_t id, uint32_t price, uint32_t amount) {
+            auto o = std::make_shared<game::ConfBaseShopItem>();
+            o->price = price;
+            o->itemAmount.protoId = id;
+            o->itemAmount.amount = amount;
+            return o;
+        };
+        auto shop = std::make_shared<game::ConfBaseShop>();
+        shop->id = SHOP;
+        shop->shopType = game::EnumShopType::SKIN;
+        shop->confItems = {offer(SKIN_A, 100, 1), offer(HAT, 50, 1), offer(PLAIN, 10, 1), offer(game::EnumHelper::KEY_ID, 30, 3)};
+        w.Add({game::ConfEntry::FMT_BIN, SHOP, "", shop, ""});
+        auto market = std::make_shared<game::ConfBaseMarket>();
+        market->needPurchaseConfirmation = true;
+        game::ConfBaseMarketSection sec;
+        sec.previewPath = "UI/Tabs/Skins";
+        sec.shopProto = SHOP;
+        market->sections.push_back(sec);
+        w.Add({game::ConfEntry::FMT_BIN, game::Configs::ID("@test/market"), "@test/market", market, ""});
+        auto broken = std::make_shared<game::ConfBaseMarket>();
+        sec.shopProto = SKIN_A; // not a shop
+        broken->sections.push_back(sec);
+        w.Add({game::ConfEntry::FMT_BIN, game::Configs::ID("@test/broken_market"), "@test/broken_market", broken, ""});
+        auto rewards = std::make_shared<game::ConfLevelItemRewards>();
+        rewards->minProgressPerLevel = 15.f;
+        rewards->maxProgressPerLevel = 25.f;
+        for (uint32_t id : {SKIN_A, SKIN_B}) {
+            game::ConfLevelRewardItem ri;
+            ri.item = offer(id, 0, 1);
+            rewards->items.push_back(ri);
+        }
+        w.Add({game::ConfEntry::FMT_BIN, game::Configs::ID("@test/rewards"), "@test/rewards", rewards, ""});
         auto bytes = w.Build();
         ASSERT_TRUE(_configs.Load(bytes));
         game::ConfigsLocator::Set(&_configs);
