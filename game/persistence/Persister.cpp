@@ -279,6 +279,8 @@ std::vector<std::string> Orphans(const std::string& file_path) {
 
 } // namespace
 
+PersistError Persister::ParsePlaintext(DataSave& data, std::span<const uint8_t> plain) { return Parse(data, plain, true); }
+
 const char* Persister::FileOpName(FileOp op) {
     switch (op) {
     case FileOp::MakeDir: return "mkdir";
@@ -327,6 +329,7 @@ PersistError Persister::DoSaveToFile(DataSave& data, const std::string& file_pat
     if (secret.empty()) return {PersistCode::NO_SECRET, "secret is empty"};
     std::lock_guard lock(SaveLock);
     bool tmpCreated = false;
+    std::string bak = BackupPath(file_path_tmp);
     try {
         MakeDirs(file_path);
         MakeDirs(file_path_tmp);
@@ -355,7 +358,6 @@ PersistError Persister::DoSaveToFile(DataSave& data, const std::string& file_pat
         CloseFd(fd, file_path_tmp);
 
         KeepUnreadable(file_path, secret);
-        std::string bak = BackupPath(file_path_tmp);
         UnlinkIfThere(bak);
         if (Exists(file_path)) LinkOrCopy(file_path, bak);
         RenameFile(file_path_tmp, file_path);
@@ -367,7 +369,11 @@ PersistError Persister::DoSaveToFile(DataSave& data, const std::string& file_pat
         for (const std::string& orphan : Orphans(file_path)) RemoveQuietly(orphan);
         return result;
     } catch (const std::exception& e) {
-        if (tmpCreated) RemoveQuietly(file_path_tmp);
+        // Until the rename the save file is untouched: nothing of this save may stay.
+        if (tmpCreated) {
+            RemoveQuietly(file_path_tmp);
+            RemoveQuietly(bak);
+        }
         std::string message = std::string("IO write error: ") + e.what();
         auto* ex = dynamic_cast<const engine::Exception*>(&e);
         bool full = ex && Extensions::IsStorageFullException(*ex);

@@ -15,6 +15,7 @@
 // outcome is a PersistError.
 #include <functional>
 #include <mutex>
+#include <span>
 #include <string>
 
 #include "game/autogen/DataSave.h"
@@ -33,6 +34,10 @@ public:
                                      const std::string& secret);
     // Fills `data` from the file; on failure `data` may be partly filled.
     static PersistError LoadFromFile(DataSave& data, const std::string& file_path, const std::string& secret);
+
+    // Parses decrypted bytes (trailing zero padding is left unread); Bytes is
+    // the length of the encoding parsed.
+    static PersistError ParsePlaintext(DataSave& data, std::span<const uint8_t> plain);
 
     // Loads the newest readable file an interrupted save left beside
     // `file_path` (a backup or a complete temporary file). OK with
