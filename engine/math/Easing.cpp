@@ -48,7 +48,7 @@ static_assert(sizeof(NAMES) / sizeof(NAMES[0]) == static_cast<size_t>(Ease::Coun
 
 } // namespace
 
-float Easing::Evaluate(Ease ease, float t, float overshoot, float period) {
+float Easing::Evaluate(Ease ease, float t, float overshoot, float amplitude, float period) {
     switch (ease) {
     case Ease::Unset:
     case Ease::Linear:
@@ -105,10 +105,10 @@ float Easing::Evaluate(Ease ease, float t, float overshoot, float period) {
         float u = 2.f * t - 2.f;
         return 0.5f * (std::sqrt(std::max(0.f, 1.f - u * u)) + 1.f);
     }
-    case Ease::InElastic: return InElastic(t, std::max(1.f, overshoot), period > 0.f ? period : 0.3f);
-    case Ease::OutElastic: return OutElastic(t, std::max(1.f, overshoot), period > 0.f ? period : 0.3f);
+    case Ease::InElastic: return InElastic(t, std::max(1.f, amplitude), period > 0.f ? period : 0.3f);
+    case Ease::OutElastic: return OutElastic(t, std::max(1.f, amplitude), period > 0.f ? period : 0.3f);
     case Ease::InOutElastic: {
-        float a = std::max(1.f, overshoot);
+        float a = std::max(1.f, amplitude);
         float p = period > 0.f ? period : 0.45f;
         return t < 0.5f ? 0.5f * InElastic(2.f * t, a, p) : 0.5f * OutElastic(2.f * t - 1.f, a, p) + 0.5f;
     }

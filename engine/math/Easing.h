@@ -28,10 +28,11 @@ enum class Ease {
 class Easing {
 public:
     static constexpr float DEFAULT_OVERSHOOT = 1.70158f;
-    // `overshoot` shapes back eases (how far past the ends) and elastic
-    // eases (amplitude, at least 1); `period` is the elastic period, 0 for the
-    // usual 0.3 (0.45 for in-out).
-    static float Evaluate(Ease ease, float t, float overshoot = DEFAULT_OVERSHOOT, float period = 0.f);
+    // `overshoot` is how far back eases swing past the ends; `amplitude`
+    // (at least 1) and `period` (0 for the usual 0.3, 0.45 for in-out) shape
+    // elastic eases.
+    static float Evaluate(Ease ease, float t, float overshoot = DEFAULT_OVERSHOOT, float amplitude = 1.f,
+                          float period = 0.f);
     static const char* Name(Ease ease);
     static std::optional<Ease> Parse(const std::string& name);
 };

@@ -12,10 +12,12 @@ Tween& Tween::SetEase(Ease ease) {
     return *this;
 }
 
-Tween& Tween::SetEase(Ease ease, float overshoot, float period) {
+Tween& Tween::SetEase(Ease ease, float overshootOrAmplitude, float period) {
     SetEase(ease);
     if (_core) {
-        _core->overshoot = overshoot;
+        bool elastic = ease == Ease::InElastic || ease == Ease::OutElastic || ease == Ease::InOutElastic;
+        if (elastic) _core->amplitude = overshootOrAmplitude;
+        else _core->overshoot = overshootOrAmplitude;
         _core->period = period;
     }
     return *this;

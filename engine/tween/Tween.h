@@ -24,8 +24,9 @@ public:
     explicit Tween(std::shared_ptr<TweenCore> core) : _core(std::move(core)) {}
 
     Tween& SetEase(Ease ease);
-    // Overshoot for back eases, amplitude (>= 1) and period for elastic ones.
-    Tween& SetEase(Ease ease, float overshoot, float period = 0.f);
+    // For back eases how far they swing past the ends; for elastic ones the
+    // amplitude (at least 1), with the period.
+    Tween& SetEase(Ease ease, float overshootOrAmplitude, float period = 0.f);
     // A curve over 0..1 shapes the progress instead of an ease.
     Tween& SetEase(const AnimationCurve& curve);
     Tween& SetLoops(int loops, LoopType type = LoopType::Restart);

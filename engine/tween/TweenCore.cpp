@@ -6,7 +6,7 @@ namespace engine {
 
 float TweenCore::Eased(float t) const {
     if (curve) return curve->Evaluate(t);
-    return Easing::Evaluate(ease, t, overshoot, period);
+    return Easing::Evaluate(ease, t, overshoot, amplitude, period);
 }
 
 void TweenCore::Goto(double e, bool callbacks) {

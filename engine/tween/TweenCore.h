@@ -33,6 +33,7 @@ public:
     Ease ease = Ease::Linear;
     std::shared_ptr<const AnimationCurve> curve; // replaces `ease` when set
     float overshoot = Easing::DEFAULT_OVERSHOOT;
+    float amplitude = 1.f;
     float period = 0.f;
     bool autoKill = true;
     bool ignoreTimeScale = false;

@@ -6,6 +6,7 @@
 // tween's callback is logged and kills that tween only.
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/tween/Tween.h"
@@ -21,13 +22,23 @@ public:
 
     // By target (the object passed to SetTarget, or the Transform of a
     // shortcut tween). Each returns how many tweens it touched.
-    template <class T> static int Kill(const T* target, bool complete = false) {
+    template <class T>
+        requires(!std::is_same_v<std::remove_cv_t<T>, char>)
+    static int Kill(const T* target, bool complete = false) {
         return KillKey(detail::TweenKey(target), complete);
     }
-    template <class T> static int Complete(const T* target) { return ForKey(detail::TweenKey(target), Op::Complete); }
-    template <class T> static int Pause(const T* target) { return ForKey(detail::TweenKey(target), Op::Pause); }
-    template <class T> static int Play(const T* target) { return ForKey(detail::TweenKey(target), Op::Play); }
-    template <class T> static int Restart(const T* target) { return ForKey(detail::TweenKey(target), Op::Restart); }
+    template <class T>
+        requires(!std::is_same_v<std::remove_cv_t<T>, char>)
+    static int Complete(const T* target) { return ForKey(detail::TweenKey(target), Op::Complete); }
+    template <class T>
+        requires(!std::is_same_v<std::remove_cv_t<T>, char>)
+    static int Pause(const T* target) { return ForKey(detail::TweenKey(target), Op::Pause); }
+    template <class T>
+        requires(!std::is_same_v<std::remove_cv_t<T>, char>)
+    static int Play(const T* target) { return ForKey(detail::TweenKey(target), Op::Play); }
+    template <class T>
+        requires(!std::is_same_v<std::remove_cv_t<T>, char>)
+    static int Restart(const T* target) { return ForKey(detail::TweenKey(target), Op::Restart); }
     template <class T> static bool IsTweening(const T* target) { return CountKey(detail::TweenKey(target), true) > 0; }
     // By id (SetId).
     static int Kill(const std::string& id, bool complete = false);
