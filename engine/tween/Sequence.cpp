@@ -68,8 +68,10 @@ public:
     double lastStart() const { return _lastStart; }
 
 protected:
-    void ApplyProgress(float t, int loopIndex, bool callbacks) override {
-        const double target = static_cast<double>(Eased(t)) * duration;
+    void ApplyProgress(float t, double position, int loopIndex, bool callbacks) override {
+        // Linear timelines use the exact time, so children meet their start times.
+        const bool linear = !curve && ease == Ease::Linear;
+        const double target = linear ? position : static_cast<double>(Eased(t)) * duration;
         if (_lastLoop >= 0 && loopIndex != _lastLoop) {
             // Finish the loop that ended, then begin the new one.
             bool wasBackward = loopType == LoopType::Yoyo && (_lastLoop & 1);

@@ -21,14 +21,14 @@ void TweenCore::Goto(double e, bool callbacks) {
     const double full = FullDuration();
     const bool end = loops >= 0 && e >= full;
     int loopIndex = 0;
-    float t = 1.f;
+    double pos = duration;
     if (end) {
         e = full;
         loopIndex = loops > 0 ? loops - 1 : 0;
     } else if (duration > 0.f) {
         double loopsDone = std::floor(e / duration);
         loopIndex = static_cast<int>(loopsDone);
-        t = static_cast<float>((e - loopsDone * duration) / duration);
+        pos = e - loopsDone * duration;
     }
     const bool backward = loopType == LoopType::Yoyo && (loopIndex & 1);
     const int prevLoops = completedLoops;
@@ -36,7 +36,9 @@ void TweenCore::Goto(double e, bool callbacks) {
     completedLoops = end ? loops : loopIndex;
     elapsed = e;
     complete = end;
-    ApplyProgress(backward ? 1.f - t : t, loopIndex, callbacks);
+    if (backward) pos = duration - pos;
+    float t = duration > 0.f ? static_cast<float>(pos / duration) : 1.f;
+    ApplyProgress(t, pos, loopIndex, callbacks);
     if (!callbacks || killed) return;
     if (onUpdate) onUpdate();
     if (completedLoops > prevLoops && onStepComplete && !killed) onStepComplete();
@@ -65,7 +67,7 @@ void TweenCore::Rewind(bool includeDelay) {
     // A sequence puts its children back itself, last first, so the earliest
     // start values are the ones left in place.
     if (_isSequence) OnRewind();
-    else ApplyProgress(0.f, 0, false);
+    else ApplyProgress(0.f, 0.0, 0, false);
 }
 
 void TweenCore::Kill() {

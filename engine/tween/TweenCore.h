@@ -81,8 +81,9 @@ protected:
     // Called once, before the first value is applied: capture start values.
     virtual void Startup() {}
     // `t` is the progress 0..1 within the loop, already reversed on yoyo
-    // backward loops; `loopIndex` counts loops from 0.
-    virtual void ApplyProgress(float t, int loopIndex, bool callbacks) = 0;
+    // backward loops, and `position` the same in seconds; `loopIndex` counts
+    // loops from 0.
+    virtual void ApplyProgress(float t, double position, int loopIndex, bool callbacks) = 0;
     virtual void OnRewind() {}
     virtual void OnKilled(bool /*silent*/) {}
     bool _isSequence = false;

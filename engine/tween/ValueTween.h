@@ -76,7 +76,7 @@ protected:
         _endActual = _relative ? detail::TweenAdd(_start, _end) : _end;
         if (_onStartup) _onStartup(*this);
     }
-    void ApplyProgress(float t, int loopIndex, bool) override {
+    void ApplyProgress(float t, double, int loopIndex, bool) override {
         if (TargetGone()) return;
         T s = _start;
         T e = _endActual;
