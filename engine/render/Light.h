@@ -50,7 +50,7 @@ protected:
     void OnDisable() override;
 
 private:
-    Color _color{1.f, 0.96f, 0.9f, 1.f};
+    Color _color{0.85f, 0.82f, 0.77f, 1.f};
     float _intensity = 1.f;
     LightShadows _shadows = LightShadows::Soft;
     float _shadowStrength = 0.6f;

@@ -8,8 +8,8 @@
 namespace engine {
 
 struct EnvironmentValues {
-    Color ambientSky{0.62f, 0.66f, 0.74f, 1.f};
-    Color ambientGround{0.36f, 0.34f, 0.32f, 1.f};
+    Color ambientSky{0.50f, 0.53f, 0.58f, 1.f};
+    Color ambientGround{0.30f, 0.28f, 0.26f, 1.f};
     bool fog = false;
     Color fogColor{0.85f, 0.88f, 0.92f, 1.f};
     float fogStart = 30.f;
