@@ -1,0 +1,50 @@
+#include "engine/anim/AnimatedProperties.h"
+
+#include <map>
+
+#include "engine/core/Reflection.h"
+#include "engine/ui/Image.h"
+
+namespace engine {
+namespace {
+std::map<std::pair<std::string, std::string>, AnimatedProperty>& Table() {
+    static std::map<std::pair<std::string, std::string>, AnimatedProperty> t;
+    return t;
+}
+
+bool RegisterImage() {
+    AnimatedProperties::Register(
+        "Image", "color",
+        {4,
+         [](const Component& c) {
+             const Color& k = static_cast<const Image&>(c).GetColor();
+             return Vector4(k.r, k.g, k.b, k.a);
+         },
+         [](Component& c, const Vector4& v) { static_cast<Image&>(c).SetColor(Color(v.x, v.y, v.z, v.w)); }});
+    AnimatedProperties::Register(
+        "Image", "fillAmount",
+        {1, [](const Component& c) { return Vector4(static_cast<const Image&>(c).FillAmount(), 0, 0, 0); },
+         [](Component& c, const Vector4& v) { static_cast<Image&>(c).SetFillAmount(v.x); }});
+    return true;
+}
+[[maybe_unused]] const bool g_imageRegistered = RegisterImage();
+} // namespace
+
+bool AnimatedProperties::Register(const std::string& typeName, const std::string& property, AnimatedProperty p) {
+    Table()[{typeName, property}] = std::move(p);
+    return true;
+}
+
+const AnimatedProperty* AnimatedProperties::Find(const std::string& typeName, const std::string& property) {
+    auto& t = Table();
+    auto it = t.find({typeName, property});
+    return it == t.end() ? nullptr : &it->second;
+}
+
+const AnimatedProperty* AnimatedProperties::Find(const TypeInfo& type, const std::string& property) {
+    for (const TypeInfo* t = &type; t; t = t->Base())
+        if (const AnimatedProperty* p = Find(t->Name(), property)) return p;
+    return nullptr;
+}
+
+} // namespace engine
