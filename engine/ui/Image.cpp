@@ -26,7 +26,7 @@ std::optional<FillMethod> EnumNames<FillMethod>::Parse(const std::string& s) {
 void Image::Reflect(Reflector& r) {
     r.Field("fillAmount", &Image::_fillAmount)
         .Field("sprite", &Image::_sprite)
-        .Field("type", &Image::_type)
+        .Field("imageType", &Image::_type)
         .Field("fillMethod", &Image::_fillMethod)
         .Field("fillOrigin", &Image::_fillOrigin)
         .Field("fillClockwise", &Image::_fillClockwise)

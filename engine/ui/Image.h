@@ -15,6 +15,7 @@ namespace engine {
 
 enum class ImageType { Simple = 0, Sliced = 1, Filled = 3 };
 enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 4 };
+// Written "imageType" in data ("type" names the component).
 // fillOrigin: horizontal 0 left, 1 right; vertical 0 bottom, 1 top;
 // radial 0 bottom, 1 right, 2 top, 3 left.
 
