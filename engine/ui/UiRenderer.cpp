@@ -1,0 +1,226 @@
+#include "engine/ui/UiRenderer.h"
+
+#include <GLES3/gl3.h>
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/core/PlatformLog.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/UiTexture.h"
+
+namespace engine {
+namespace {
+const char* VS = R"(#version 300 es
+layout(location = 0) in vec2 a_pos;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform vec2 u_screen;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    v_uv = vec2(a_uv.x, 1.0 - a_uv.y);
+    v_color = a_color;
+    gl_Position = vec4(a_pos / u_screen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+const char* FS = R"(#version 300 es
+precision mediump float;
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_tex;
+uniform int u_coverage;
+out vec4 o_color;
+void main() {
+    vec4 t = texture(u_tex, v_uv);
+    o_color = u_coverage == 1 ? vec4(v_color.rgb, v_color.a * t.r) : t * v_color;
+}
+)";
+
+struct GlState {
+    void* context = nullptr;
+    uint32_t generation = 0;
+    GLuint program = 0, vao = 0, vbo = 0, ibo = 0, white = 0;
+    GLint uScreen = -1, uTex = -1, uCoverage = -1;
+    int drawCalls = 0;
+};
+GlState& G() {
+    static GlState g;
+    return g;
+}
+
+GLuint Compile(GLenum kind, const char* src) {
+    GLuint s = glCreateShader(kind);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024];
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        PlatformLog::Write(LogLevel::Error, std::string("UI shader: ") + log);
+    }
+    return s;
+}
+
+// Makes the program and buffers in the current context (once per context).
+bool Ensure() {
+    GlState& g = G();
+    void* ctx = SDL_GL_GetCurrentContext();
+    if (!ctx) return false;
+    if (ctx != g.context) {
+        // A new context: objects of an older one are gone with it.
+        g = GlState{ctx, g.generation + 1};
+    }
+    if (g.program) return true;
+    GLuint vs = Compile(GL_VERTEX_SHADER, VS), fs = Compile(GL_FRAGMENT_SHADER, FS);
+    g.program = glCreateProgram();
+    glAttachShader(g.program, vs);
+    glAttachShader(g.program, fs);
+    glLinkProgram(g.program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(g.program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        PlatformLog::Write(LogLevel::Error, "UI shader program does not link");
+        return false;
+    }
+    g.uScreen = glGetUniformLocation(g.program, "u_screen");
+    g.uTex = glGetUniformLocation(g.program, "u_tex");
+    g.uCoverage = glGetUniformLocation(g.program, "u_coverage");
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, position)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, color)));
+    glBindVertexArray(0);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &g.white);
+    glBindTexture(GL_TEXTURE_2D, g.white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return true;
+}
+
+GLuint Bind(UiTexture* t) {
+    GlState& g = G();
+    if (!t) return g.white;
+    if (t->externalId) {
+        GLuint id = t->externalId();
+        return id ? id : g.white;
+    }
+    if (t->glGeneration != g.generation) {
+        t->glId = 0; // made in a context that is gone
+        t->uploadedRevision = 0;
+    }
+    if (t->glId && t->uploadedRevision == t->Revision()) return t->glId;
+    if (!t->glId) glGenTextures(1, &t->glId);
+    t->glGeneration = g.generation;
+    glBindTexture(GL_TEXTURE_2D, t->glId);
+    bool alpha = t->Format() == UiPixelFormat::Alpha8;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, t->Width(), t->Height(), 0, alpha ? GL_RED : GL_RGBA,
+                 GL_UNSIGNED_BYTE, t->Pixels().data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    t->uploadedRevision = t->Revision();
+    return t->glId;
+}
+} // namespace
+
+UiFrame UiRenderer::BuildFrame() {
+    UiFrame f;
+    UiMesh mesh;
+    for (Graphic* g : EventSystem::DrawList()) {
+        if (auto* m = g->GetComponent<Mask>(); m && m->IsActiveAndEnabled() && !m->ShowMaskGraphic()) continue;
+        Color c = g->DrawColor();
+        if (c.a <= 0.f) continue;
+        mesh.Clear();
+        g->PopulateMesh(mesh);
+        if (mesh.indices.empty()) continue;
+        UiTexture* tex = g->MainTexture();
+        Rect clip;
+        bool clipped = Mask::ClipRectFor(g->GetTransform(), clip);
+        if (f.batches.empty() || f.batches.back().texture != tex || f.batches.back().clipped != clipped ||
+            (clipped && !(f.batches.back().clip == clip)))
+            f.batches.push_back({tex, clipped, clip, uint32_t(f.indices.size()), 0});
+        const Matrix4x4& m = g->GetTransform().LocalToWorldMatrix();
+        auto base = uint32_t(f.vertices.size());
+        for (const UiVertex& v : mesh.vertices) {
+            Vector4 w = m * Vector4(v.position, 0.f, 1.f);
+            f.vertices.push_back({{w.x, w.y}, v.uv, {v.color.r * c.r, v.color.g * c.g, v.color.b * c.b, v.color.a * c.a}});
+        }
+        for (uint32_t i : mesh.indices) f.indices.push_back(base + i);
+        f.batches.back().indexCount += uint32_t(mesh.indices.size());
+    }
+    return f;
+}
+
+void UiRenderer::Draw(const UiFrame& f, int width, int height) {
+    GlState& g = G();
+    g.drawCalls = 0;
+    if (f.batches.empty() || width <= 0 || height <= 0 || !Ensure()) return;
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(g.program);
+    glUniform2f(g.uScreen, float(width), float(height));
+    glUniform1i(g.uTex, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(f.vertices.size() * sizeof(UiVertex)), f.vertices.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(f.indices.size() * sizeof(uint32_t)), f.indices.data(), GL_STREAM_DRAW);
+    for (const UiBatch& b : f.batches) {
+        if (b.clipped) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(GLint(b.clip.x), GLint(b.clip.y), GLsizei(std::max(0.f, b.clip.width)),
+                      GLsizei(std::max(0.f, b.clip.height)));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        GLuint tex = Bind(b.texture);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glUniform1i(g.uCoverage, b.texture && b.texture->Format() == UiPixelFormat::Alpha8 ? 1 : 0);
+        glDrawElements(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(uintptr_t(b.firstIndex) * sizeof(uint32_t)));
+        ++g.drawCalls;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+}
+
+void UiRenderer::RenderAll(int width, int height) {
+    if (!SDL_GL_GetCurrentContext()) return;
+    Draw(BuildFrame(), width, height);
+}
+
+int UiRenderer::LastDrawCalls() { return G().drawCalls; }
+
+void UiRenderer::Release(UiTexture& t) {
+    GlState& g = G();
+    if (t.glId && t.glGeneration == g.generation && g.context && SDL_GL_GetCurrentContext() == g.context)
+        glDeleteTextures(1, &t.glId);
+    t.glId = 0;
+}
+
+} // namespace engine
