@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "engine/core/MemoryStream.h"
+#include "game/autogen/ConfBase.h"
 #include "game/config/ConfEntry.h"
 #include "game/config/ConfigResources.h"
 #include "game/config/Configs.h"
@@ -28,6 +29,11 @@ void BundleWriter::Add(Entry entry) {
     }
     if (entry.format == ConfEntry::FMT_FILE_REF)
         Error::Verify(ConfigResources::IsSafePath(entry.fileRef), "Config entry {0}: bad file reference '{1}'", entry.strid, entry.fileRef);
+    // The entry names the structure: its own id and strid fields follow the table.
+    if (auto* conf = dynamic_cast<ConfBase*>(entry.conf.get())) {
+        conf->id = entry.id;
+        conf->strid = entry.strid;
+    }
     _entries.push_back(std::move(entry));
 }
 

@@ -29,7 +29,7 @@ public:
         std::vector<uint8_t> bytes;
     };
 
-    // Raises an error on a zero id, a duplicate id or strid, or an unsafe file reference.
+    // Sets a ConfBase structure's id and strid to the entry's. Raises an error on a zero id, a duplicate id or strid, or an unsafe file reference.
     void Add(Entry entry);
     const std::vector<Entry>& Entries() const { return _entries; }
 
