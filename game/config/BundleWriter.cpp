@@ -50,7 +50,10 @@ std::vector<uint8_t> BundleWriter::CompressLz4(std::span<const uint8_t> bytes) {
     std::vector<uint8_t> out(4 + static_cast<size_t>(bound));
     uint32_t n = static_cast<uint32_t>(bytes.size());
     for (int i = 0; i < 4; ++i) out[static_cast<size_t>(i)] = static_cast<uint8_t>(n >> (8 * i));
-    int written = LZ4_compress_HC(reinterpret_cast<const char*>(bytes.data()), reinterpret_cast<char*>(out.data() + 4),
+    // liblz4 wants a real source pointer even for an empty input.
+    static const char EMPTY = 0;
+    const char* src = bytes.empty() ? &EMPTY : reinterpret_cast<const char*>(bytes.data());
+    int written = LZ4_compress_HC(src, reinterpret_cast<char*>(out.data() + 4),
                                   static_cast<int>(bytes.size()), bound, LZ4HC_CLEVEL_MAX);
     Error::Verify(written > 0, "LZ4 compression failed");
     out.resize(4 + static_cast<size_t>(written));
