@@ -22,11 +22,9 @@ void BundleWriter::Add(Entry entry) {
     Error::Verify(entry.id != 0, "Config entry {0} has id 0", entry.strid);
     Error::Verify(entry.conf != nullptr, "Config entry {0} has no structure", entry.strid);
     Error::Verify(entry.format <= ConfEntry::FMT_FILE_REF, "Config entry {0}: format {1} cannot be written", entry.strid, entry.format);
-    for (const Entry& e : _entries) {
-        Error::Verify(e.id != entry.id, "Duplicate config id {0} ({1} and {2})", entry.id, e.strid, entry.strid);
-        Error::Verify(entry.strid.empty() || Hash::CRC32(e.strid) != Hash::CRC32(entry.strid), "Duplicate config string id {0}",
-                      entry.strid);
-    }
+    Error::Verify(!_ids.contains(entry.id), "Duplicate config id {0} ({1})", entry.id, entry.strid);
+    uint32_t hash = entry.strid.empty() ? 0 : Hash::CRC32(entry.strid);
+    Error::Verify(hash == 0 || !_strids.contains(hash), "Duplicate config string id {0}", entry.strid);
     if (entry.format == ConfEntry::FMT_FILE_REF)
         Error::Verify(ConfigResources::IsSafePath(entry.fileRef), "Config entry {0}: bad file reference '{1}'", entry.strid, entry.fileRef);
     // The entry names the structure: its own id and strid fields follow the table.
@@ -34,6 +32,8 @@ void BundleWriter::Add(Entry entry) {
         conf->id = entry.id;
         conf->strid = entry.strid;
     }
+    _ids.insert(entry.id);
+    if (hash != 0) _strids.insert(hash);
     _entries.push_back(std::move(entry));
 }
 

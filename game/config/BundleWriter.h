@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "game/metagen/IMetaStruct.h"
@@ -44,6 +45,8 @@ public:
 private:
     std::vector<Entry> _entries;
     std::vector<FileOutput> _files;
+    std::unordered_set<uint32_t> _ids;
+    std::unordered_set<uint32_t> _strids;
 };
 
 } // namespace game

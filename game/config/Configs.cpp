@@ -90,7 +90,7 @@ bool Configs::Load(std::shared_ptr<engine::Stream> src) {
         uint32_t strid = 0, offset = 0;
         if (!Check(Guarded([&] { return reader.BeginContainer(); }) == MetaIoError::NONE, "bad array")) return false;
         if (!Check(Guarded([&] { return reader.ReadU32(ce.format); }) == MetaIoError::NONE, "bad format")) return false;
-        if (!Check(ce.format <= ConfEntry::FMT_LZ4_REF, "Unknown format: " + std::to_string(ce.format))) return false;
+        if (ce.format > ConfEntry::FMT_LZ4_REF && !Check(false, "Unknown format: " + std::to_string(ce.format))) return false;
         if (ce.format == ConfEntry::FMT_LZ4 || ce.format == ConfEntry::FMT_LZ4_REF)
             ++stats_lz4;
         else
@@ -101,12 +101,12 @@ bool Configs::Load(std::shared_ptr<engine::Stream> src) {
         if (!Check(Guarded([&] { return reader.ReadU32(ce.class_id); }) == MetaIoError::NONE, "bad classid")) return false;
         if (!Check(Guarded([&] { return reader.ReadU32(offset); }) == MetaIoError::NONE, "bad offset")) return false;
         if (!Check(Guarded([&] { return reader.ReadI32(ce.stream_size); }) == MetaIoError::NONE, "bad size")) return false;
-        if (!Check(ce.stream_size != 0, "0 size for " + std::to_string(ce.id))) return false;
+        if (ce.stream_size == 0 && !Check(false, "0 size for " + std::to_string(ce.id))) return false;
         ce.strid = strid;
         ce.stream_pos = data_start + offset;
         ce.status = ConfEntry::ST_UNRESOLVED;
         int code = AddEntry(ce);
-        if (!Check(code == 0, "Duplicate id: " + std::to_string(ce.id) + "(" + std::to_string(strid) + ") " + std::to_string(code)))
+        if (code != 0 && !Check(false, "Duplicate id: " + std::to_string(ce.id) + "(" + std::to_string(strid) + ") " + std::to_string(code)))
             return false;
         // Closing skips any values after the sixth.
         if (!Check(Guarded([&] { return reader.EndContainer(); }) == MetaIoError::NONE, "")) return false;
