@@ -14,6 +14,7 @@
 #include "game/autogen/AllStructures.h"
 #include "game/config/ConfigResources.h"
 #include "game/config/Configs.h"
+#include "game/config/ConfigsHelper.h"
 
 namespace fs = std::filesystem;
 using game::Configs;
@@ -213,4 +214,14 @@ TEST(BundleTool, PackErrorsNameTheFileAndValue) {
         EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
         EXPECT_FALSE(fs::exists(out));
     }
+}
+
+TEST(ShippedBundle, HelperLoadsItFromTheResourcesStore) {
+    std::string oldRoot = game::ConfigResources::Root();
+    game::ConfigResources::SetRoot(TROLLEON_TEST_RESOURCES);
+    const auto& list = game::ConfigsHelper::GetConfigsList();
+    game::ConfigResources::SetRoot(oldRoot);
+    EXPECT_NE(std::find(list.begin(), list.end(), "@game_levels"), list.end());
+    EXPECT_EQ(static_cast<int32_t>(list.size()), game::ConfigsHelper::GetConfigs().Count());
+    EXPECT_EQ(game::ConfigsHelper::GetConfigs().Resolved(), game::ConfigsHelper::GetConfigs().Count());
 }

@@ -223,6 +223,12 @@ TEST(Configs, Lz4PrefixIsOnlyAHint) {
         EXPECT_EQ(r->levels.size(), 300u) << prefix;
         EXPECT_EQ(Serialize(*r).size(), body.size());
     }
+    // An empty input still makes a block that decodes to nothing.
+    Bytes empty = game::BundleWriter::CompressLz4({});
+    ASSERT_GE(empty.size(), 5u);
+    char out[4];
+    EXPECT_EQ(LZ4_decompress_safe(reinterpret_cast<const char*>(empty.data() + 4), out, static_cast<int>(empty.size() - 4), 4), 0);
+
     // A corrupt block fails as cut-short input.
     Bytes broken = packed;
     broken.resize(broken.size() / 2);
