@@ -1,0 +1,305 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/PlatformLog.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+World& World::Instance() {
+    static World world;
+    return world;
+}
+
+GameObject* World::Adopt(std::unique_ptr<GameObject> go) {
+    GameObject* raw = go.get();
+    _objects.emplace(raw, std::move(go));
+    return raw;
+}
+
+void World::Register(Component& c) {
+    if (c._registryIndex != SIZE_MAX) return;
+    c._registryIndex = _registry.size();
+    _registry.push_back(&c);
+}
+
+void World::Unregister(Component& c) {
+    if (c._registryIndex != SIZE_MAX) {
+        _registry[c._registryIndex] = nullptr;
+        c._registryIndex = SIZE_MAX;
+    }
+    // A component activated before it was registered (the first transform of
+    // a new object) can still wait for Start.
+    if (c._pendingIndex != SIZE_MAX) {
+        _pendingStart[c._pendingIndex] = nullptr;
+        c._pendingIndex = SIZE_MAX;
+    }
+}
+
+namespace {
+template <class F>
+void Guard(Component& c, const char* what, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        PlatformLog::Write(LogLevel::Error, std::string(what) + " of " + c.GetType().Name() + " on " +
+                                                c.GetGameObject().Path() + " failed: " + e.what());
+    }
+}
+} // namespace
+
+void World::ActivateComponent(Component& c) {
+    if (!c._awoken) {
+        c._awoken = true;
+        Guard(c, "Awake", [&] { c.Awake(); });
+    }
+    // Awake may have switched the object off or disabled the component.
+    if (c._enabledInWorld || !c.IsEnabledSelf() || !c.GetGameObject().ActiveInHierarchy()) return;
+    if (c.IsAlive() && !c.IsDestroyPending()) {
+        c._enabledInWorld = true;
+        Guard(c, "OnEnable", [&] { c.OnEnable(); });
+        if (!c._started && c._pendingIndex == SIZE_MAX) {
+            c._pendingIndex = _pendingStart.size();
+            _pendingStart.push_back(&c);
+        }
+    }
+}
+
+void World::DeactivateComponent(Component& c) {
+    if (!c._enabledInWorld) return;
+    c._enabledInWorld = false;
+    Guard(c, "OnDisable", [&] { c.OnDisable(); });
+}
+
+void World::RefreshComponent(Component& c) {
+    GameObject& go = c.GetGameObject();
+    bool shouldLive = go.ActiveInHierarchy() && c.IsEnabledSelf();
+    if (go.ActiveInHierarchy() && !c._awoken) {
+        ActivateComponent(c);
+        return;
+    }
+    if (shouldLive && !c._enabledInWorld) ActivateComponent(c);
+    else if (!shouldLive && c._enabledInWorld) DeactivateComponent(c);
+}
+
+void World::RefreshActivation(GameObject& root) {
+    bool active = root.ActiveInHierarchy();
+    // Snapshot: callbacks may add components or children.
+    std::vector<Component*> comps;
+    for (auto& c : root.Components()) comps.push_back(c.get());
+    Ref<GameObject> alive(&root);
+    for (Component* c : comps) {
+        if (!alive) return;
+        if (active) {
+            if (root.ActiveInHierarchy()) RefreshComponent(*c);
+        } else if (c->_enabledInWorld) {
+            DeactivateComponent(*c);
+        }
+        if (!active) {
+            if (auto* b = dynamic_cast<Behaviour*>(c); b) Routines::StopOwnedBy(*b);
+        }
+    }
+    std::vector<Ref<GameObject>> children;
+    for (Transform* t : root.GetTransform().Children()) children.emplace_back(&t->GetGameObject());
+    for (auto& child : children)
+        if (child) RefreshActivation(*child);
+}
+
+void World::MoveRootToScene(GameObject& root, Scene* scene) {
+    if (root._scene == scene) return;
+    bool fromTemplate = root._scene == nullptr;
+    if (root._scene) root._scene->RemoveRoot(&root);
+    struct Move {
+        static void Go(GameObject& g, Scene* s) {
+            g._scene = s;
+            for (Transform* c : g.GetTransform().Children()) Go(c->GetGameObject(), s);
+        }
+    };
+    Move::Go(root, scene);
+    if (scene) scene->AddRoot(&root);
+    if (fromTemplate && scene) RegisterTree(root);
+    RefreshActivation(root);
+}
+
+void World::RegisterTree(GameObject& root) {
+    for (auto& c : root.Components()) Register(*c);
+    for (Transform* t : root.GetTransform().Children()) RegisterTree(t->GetGameObject());
+}
+
+void World::RunStarts() {
+    // Starts may create objects whose Start runs in the same pass.
+    for (size_t i = 0; i < _pendingStart.size(); ++i) {
+        Component* c = _pendingStart[i];
+        if (!c || c->_started || !c->_enabledInWorld) continue;
+        c->_started = true;
+        Guard(*c, "Start", [&] { c->Start(); });
+    }
+    // Keep the ones not started (disabled again before their Start), renumbered.
+    std::vector<Component*> keep;
+    for (Component* c : _pendingStart) {
+        if (!c) continue;
+        if (c->_started) c->_pendingIndex = SIZE_MAX;
+        else {
+            c->_pendingIndex = keep.size();
+            keep.push_back(c);
+        }
+    }
+    _pendingStart.swap(keep);
+}
+
+template <class F>
+void World::EachLive(F&& f) {
+    ++_iterating;
+    size_t n = _registry.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = _registry[i];
+        if (c && c->_enabledInWorld && c->_started) f(*c);
+    }
+    --_iterating;
+}
+
+void World::RunFixedUpdate() {
+    EachLive([](Component& c) { Guard(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
+}
+void World::RunUpdate() {
+    EachLive([](Component& c) { Guard(c, "Update", [&] { c.Update(); }); });
+}
+void World::RunLateUpdate() {
+    EachLive([](Component& c) { Guard(c, "LateUpdate", [&] { c.LateUpdate(); }); });
+}
+
+void World::BroadcastPause(bool paused) {
+    ++_iterating;
+    for (size_t i = 0; i < _registry.size(); ++i)
+        if (Component* c = _registry[i]; c && c->_awoken) Guard(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+    --_iterating;
+}
+
+void World::BroadcastQuit() {
+    ++_iterating;
+    for (size_t i = 0; i < _registry.size(); ++i)
+        if (Component* c = _registry[i]; c && c->_awoken) Guard(*c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
+    --_iterating;
+}
+
+void World::Destroy(Object* obj) {
+    if (!obj || !obj->IsAlive() || obj->_destroyPending) return;
+    if (auto* t = dynamic_cast<Transform*>(obj)) {
+        PlatformLog::Write(LogLevel::Error, "Destroying the transform of " + t->GetGameObject().Name() +
+                                                " is not permitted; destroy the object instead");
+        return;
+    }
+    obj->_destroyPending = true;
+    Instance()._destroyQueue.push_back({obj, obj->LifeToken(), 0.0});
+}
+
+void World::Destroy(Object* obj, float delaySeconds) {
+    if (delaySeconds <= 0.f) return Destroy(obj);
+    if (!obj) return;
+    Instance()._delayed.push_back({obj, obj->LifeToken(), Time::TimeSinceStart() + delaySeconds});
+}
+
+void World::DestroyImmediate(Object* obj) {
+    if (!obj || !obj->IsAlive()) return;
+    World& w = Instance();
+    if (auto* go = dynamic_cast<GameObject*>(obj)) w.DestroyNow(*go);
+    else if (auto* c = dynamic_cast<Component*>(obj)) w.DestroyComponentNow(*c);
+    else {
+        obj->MarkDead();
+    }
+}
+
+void World::DestroyComponentNow(Component& c) {
+    GameObject& go = c.GetGameObject();
+    if (&c == &go.GetTransform()) return;
+    DeactivateComponent(c);
+    if (auto* b = dynamic_cast<Behaviour*>(&c); b) Routines::StopOwnedBy(*b);
+    if (c._awoken) Guard(c, "OnDestroy", [&] { c.OnDestroy(); });
+    Unregister(c);
+    c.MarkDead();
+    auto& comps = go._components;
+    auto it = std::find_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == &c; });
+    if (it != comps.end()) comps.erase(it);
+}
+
+void World::DestroyNow(GameObject& go) {
+    if (!go.IsAlive()) return;
+    Ref<GameObject> self(&go);
+    // Children first, last to first, as they would be torn down.
+    while (self && go.GetTransform().ChildCount() > 0) {
+        Transform* child = go.GetTransform().Children().back();
+        DestroyNow(child->GetGameObject());
+    }
+    if (!self) return;
+    std::vector<Component*> comps;
+    for (auto& c : go.Components()) comps.push_back(c.get());
+    for (auto it = comps.rbegin(); it != comps.rend(); ++it) DeactivateComponent(**it);
+    for (auto it = comps.rbegin(); it != comps.rend(); ++it) {
+        Component* c = *it;
+        if (auto* b = dynamic_cast<Behaviour*>(c); b) Routines::StopOwnedBy(*b);
+        if (c->_awoken) Guard(*c, "OnDestroy", [&] { c->OnDestroy(); });
+    }
+    for (Component* c : comps) {
+        Unregister(*c);
+        c->MarkDead();
+    }
+    go.GetTransform().Detach();
+    go.MarkDead();
+    _objects.erase(&go);
+}
+
+void World::FlushDestroyed() {
+    double now = Time::TimeSinceStart();
+    if (!_delayed.empty()) {
+        std::vector<Pending> keep;
+        for (auto& d : _delayed) {
+            if (!d.life->alive) continue;
+            if (d.at <= now) Destroy(d.obj);
+            else keep.push_back(d);
+        }
+        _delayed = std::move(keep);
+    }
+    while (!_destroyQueue.empty()) {
+        std::vector<Pending> queue;
+        queue.swap(_destroyQueue);
+        for (auto& p : queue) {
+            if (!p.life->alive) continue;
+            if (auto* go = dynamic_cast<GameObject*>(p.obj)) DestroyNow(*go);
+            else if (auto* c = dynamic_cast<Component*>(p.obj)) DestroyComponentNow(*c);
+        }
+    }
+    if (_iterating == 0 && _registry.size() > 64) {
+        size_t live = 0;
+        for (Component* c : _registry) live += c != nullptr;
+        if (live * 2 < _registry.size()) {
+            std::vector<Component*> compact;
+            compact.reserve(live);
+            for (Component* c : _registry)
+                if (c) {
+                    c->_registryIndex = compact.size();
+                    compact.push_back(c);
+                }
+            _registry.swap(compact);
+        }
+    }
+}
+
+void World::Clear() {
+    std::vector<GameObject*> roots;
+    for (auto& [k, v] : _objects)
+        if (!v->GetTransform().Parent()) roots.push_back(v.get());
+    for (GameObject* r : roots)
+        if (_objects.count(r)) DestroyNow(*r);
+    _objects.clear();
+    _registry.clear();
+    _pendingStart.clear();
+    _destroyQueue.clear();
+    _delayed.clear();
+}
+
+} // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+// The frame loop. One frame, in order: platform events and input; time;
+// scene operations; Start; fixed steps (FixedUpdate, physics); Update;
+// routines; animation (tweens, animators, particles); LateUpdate and
+// cameras; rendering; the destroy queue; preferences written if changed.
+// An exception escaping a callback or routine is logged and ends only that
+// callback or routine.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace engine {
+
+struct EngineOptions {
+    bool headless = false;
+    bool render = true;          // headless: draw offscreen (screenshots)
+    int64_t frames = -1;         // stop after this many frames (-1: until quit)
+    bool hasSeed = false;
+    uint32_t seed = 0;
+    std::string dataDir;         // persistent data; empty: the platform's
+    std::string resourcesDir;    // empty: "resources" beside the executable
+    int width = 405;
+    int height = 720;
+    float headlessFrameTime = 1.f / 60.f;
+    std::string title = "Trolleon";
+};
+
+class Engine {
+public:
+    // Brings the platform up: resources root, build list, window or headless
+    // context, subsystems. False (with the reason logged) when it cannot.
+    static bool Init(const EngineOptions& options);
+    // Runs one frame; false once the game should stop.
+    static bool Step();
+    // Runs frames until quit or the frame limit; returns the exit code.
+    static int Run();
+    // Quit notifications, preferences written, world and scenes cleared.
+    static void Shutdown();
+    // Called at the start of each frame before input is applied (bots, tests).
+    static void SetFrameHook(std::function<void(int frame)> hook);
+    // Called after rendering each frame (screenshots).
+    static void SetAfterRenderHook(std::function<void(int frame)> hook);
+    static void NotifyPause(bool paused);
+    static const EngineOptions& Options();
+    static bool IsRendering();
+    // Lets tests run frames with a chosen frame time without a window.
+    static void StepWith(float frameSeconds);
+};
+
+} // namespace engine

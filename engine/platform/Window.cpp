@@ -1,0 +1,152 @@
+#include "engine/platform/Window.h"
+
+#include <SDL.h>
+
+#include "engine/core/PlatformLog.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
+
+namespace engine {
+namespace {
+SDL_Window* g_window = nullptr;
+SDL_GLContext g_context = nullptr;
+bool g_minimised = false;
+
+KeyCode MapKey(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+    switch (k) {
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_ESCAPE: return KeyCode::Escape;
+    case SDLK_RETURN: return KeyCode::Return;
+    case SDLK_BACKSPACE: return KeyCode::Backspace;
+    case SDLK_TAB: return KeyCode::Tab;
+    case SDLK_LEFT: return KeyCode::Left;
+    case SDLK_RIGHT: return KeyCode::Right;
+    case SDLK_UP: return KeyCode::Up;
+    case SDLK_DOWN: return KeyCode::Down;
+    case SDLK_LSHIFT: return KeyCode::LeftShift;
+    case SDLK_LCTRL: return KeyCode::LeftControl;
+    default: return KeyCode::None;
+    }
+}
+
+void UpdateScreen() {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(g_window, &w, &h);
+    if (w > 0 && h > 0) Screen::SetSize(w, h);
+}
+
+// Window coordinates (top-left origin, window units) to screen pixels (bottom-left).
+Vector2 ToScreen(int x, int y) {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(g_window, &ww, &wh);
+    float sx = static_cast<float>(Screen::Width()) / static_cast<float>(ww);
+    float sy = static_cast<float>(Screen::Height()) / static_cast<float>(wh);
+    return {x * sx, Screen::Height() - y * sy};
+}
+} // namespace
+
+bool Window::Open(int width, int height, bool offscreen, const std::string& title) {
+    if (offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        PlatformLog::Write(LogLevel::Error, std::string("Video could not start: ") + SDL_GetError());
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    g_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!g_window) {
+        PlatformLog::Write(LogLevel::Error, std::string("Window could not be created: ") + SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    g_context = SDL_GL_CreateContext(g_window);
+    if (!g_context) {
+        PlatformLog::Write(LogLevel::Error, std::string("OpenGL ES 3 context could not be created: ") + SDL_GetError());
+        SDL_DestroyWindow(g_window);
+        g_window = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    SDL_GL_SetSwapInterval(offscreen ? 0 : 1);
+    UpdateScreen();
+    return true;
+}
+
+void Window::Close() {
+    if (g_context) SDL_GL_DeleteContext(g_context);
+    if (g_window) SDL_DestroyWindow(g_window);
+    g_context = nullptr;
+    g_window = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Window::IsOpen() { return g_window != nullptr; }
+SDL_Window* Window::Handle() { return g_window; }
+
+int Window::DrawableWidth() { return Screen::Width(); }
+int Window::DrawableHeight() { return Screen::Height(); }
+
+WindowEvents Window::PumpEvents() {
+    WindowEvents out;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT: out.quit = true; break;
+        case SDL_APP_WILLENTERBACKGROUND: out.paused = true; break;
+        case SDL_APP_DIDENTERFOREGROUND: out.resumed = true; break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreen();
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !g_minimised) {
+                g_minimised = true;
+                out.paused = true;
+            }
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED && g_minimised) {
+                g_minimised = false;
+                out.resumed = true;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which != SDL_TOUCH_MOUSEID)
+                Input::InjectPointerDown(ToScreen(e.button.x, e.button.y), e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which != SDL_TOUCH_MOUSEID)
+                Input::InjectPointerUp(ToScreen(e.button.x, e.button.y), e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID) Input::InjectPointerMove(ToScreen(e.motion.x, e.motion.y));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            Vector2 p{e.tfinger.x * Screen::Width(), (1.f - e.tfinger.y) * Screen::Height()};
+            if (e.type == SDL_FINGERDOWN) Input::InjectPointerDown(p);
+            else if (e.type == SDL_FINGERUP) Input::InjectPointerUp(p);
+            else Input::InjectPointerMove(p);
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (!e.key.repeat) {
+                KeyCode k = MapKey(e.key.keysym.sym);
+                if (k != KeyCode::None) Input::InjectKey(k, e.type == SDL_KEYDOWN);
+            }
+            break;
+        default: break;
+        }
+    }
+    return out;
+}
+
+void Window::Present() {
+    if (g_window) SDL_GL_SwapWindow(g_window);
+}
+
+} // namespace engine
