@@ -71,6 +71,7 @@ void GameData::Load() {
 }
 
 void GameData::Load(const DataSave& save) {
+    Error::Verify(save.local && save.remote, "GameData.Load: a save needs both its local and remote state");
     _lastSave = save;
     Log::Debug("GameData.Load: Loaded save with ext.id " + _lastSave.local->extId);
     for (IPersistent* p : _persistentStructures) p->Load(*_lastSave.local);
