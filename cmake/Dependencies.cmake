@@ -11,6 +11,10 @@ find_package(nlohmann_json 3.11 REQUIRED CONFIG)
 find_package(OpenSSL REQUIRED COMPONENTS Crypto)
 find_package(CURL REQUIRED)
 find_package(ZLIB REQUIRED)
+# msgpack-c: only the benchmarks use it, as the peer our MessagePack codec is measured against.
+if(TROLLEON_BENCH)
+  find_package(msgpack REQUIRED CONFIG)
+endif()
 find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
 
 add_library(trolleon_deps INTERFACE)

@@ -93,6 +93,8 @@ int Dump(const std::vector<std::string>& args) {
         }
     }
     if (file.empty() || (byId && byStrid)) throw engine::ArgumentException("usage: bundle dump FILE [--strid S | --id N]");
+    // The resource path works too: the store adds ".bytes" to text assets.
+    if (!fs::exists(file) && fs::exists(file + ".bytes")) file += ".bytes";
     game::ConfigResources::SetRoot(root.empty() ? fs::path(file).parent_path().string() : root);
 
     game::Configs configs;

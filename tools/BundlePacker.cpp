@@ -53,7 +53,10 @@ void BundlePacker::AddEntry(const json& e, const std::string& file, const std::s
     if (!e.is_object()) Fail(file, pointer, "expected an entry object");
     for (auto& [k, v] : e.items())
         if (!KEYS.contains(k)) Fail(file, pointer + "/" + k, "unknown entry key");
-    Source s{file, pointer, e};
+    Source s;
+    s.file = file;
+    s.pointer = pointer;
+    s.entry = e;
     std::string strid = e.value("strid", "");
     if (e.contains("strid") && (!e["strid"].is_string() || strid.size() < 2 || strid[0] != '@'))
         Fail(file, pointer + "/strid", "a string id begins with '@'");

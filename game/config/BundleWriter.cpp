@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "engine/core/MemoryStream.h"
+#include "game/autogen/ConfBase.h"
 #include "game/config/ConfEntry.h"
 #include "game/config/ConfigResources.h"
 #include "game/config/Configs.h"
@@ -21,13 +22,18 @@ void BundleWriter::Add(Entry entry) {
     Error::Verify(entry.id != 0, "Config entry {0} has id 0", entry.strid);
     Error::Verify(entry.conf != nullptr, "Config entry {0} has no structure", entry.strid);
     Error::Verify(entry.format <= ConfEntry::FMT_FILE_REF, "Config entry {0}: format {1} cannot be written", entry.strid, entry.format);
-    for (const Entry& e : _entries) {
-        Error::Verify(e.id != entry.id, "Duplicate config id {0} ({1} and {2})", entry.id, e.strid, entry.strid);
-        Error::Verify(entry.strid.empty() || Hash::CRC32(e.strid) != Hash::CRC32(entry.strid), "Duplicate config string id {0}",
-                      entry.strid);
-    }
+    Error::Verify(!_ids.contains(entry.id), "Duplicate config id {0} ({1})", entry.id, entry.strid);
+    uint32_t hash = entry.strid.empty() ? 0 : Hash::CRC32(entry.strid);
+    Error::Verify(hash == 0 || !_strids.contains(hash), "Duplicate config string id {0}", entry.strid);
     if (entry.format == ConfEntry::FMT_FILE_REF)
         Error::Verify(ConfigResources::IsSafePath(entry.fileRef), "Config entry {0}: bad file reference '{1}'", entry.strid, entry.fileRef);
+    // The entry names the structure: its own id and strid fields follow the table.
+    if (auto* conf = dynamic_cast<ConfBase*>(entry.conf.get())) {
+        conf->id = entry.id;
+        conf->strid = entry.strid;
+    }
+    _ids.insert(entry.id);
+    if (hash != 0) _strids.insert(hash);
     _entries.push_back(std::move(entry));
 }
 
@@ -44,7 +50,10 @@ std::vector<uint8_t> BundleWriter::CompressLz4(std::span<const uint8_t> bytes) {
     std::vector<uint8_t> out(4 + static_cast<size_t>(bound));
     uint32_t n = static_cast<uint32_t>(bytes.size());
     for (int i = 0; i < 4; ++i) out[static_cast<size_t>(i)] = static_cast<uint8_t>(n >> (8 * i));
-    int written = LZ4_compress_HC(reinterpret_cast<const char*>(bytes.data()), reinterpret_cast<char*>(out.data() + 4),
+    // liblz4 wants a real source pointer even for an empty input.
+    static const char EMPTY = 0;
+    const char* src = bytes.empty() ? &EMPTY : reinterpret_cast<const char*>(bytes.data());
+    int written = LZ4_compress_HC(src, reinterpret_cast<char*>(out.data() + 4),
                                   static_cast<int>(bytes.size()), bound, LZ4HC_CLEVEL_MAX);
     Error::Verify(written > 0, "LZ4 compression failed");
     out.resize(4 + static_cast<size_t>(written));

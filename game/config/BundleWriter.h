@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "game/metagen/IMetaStruct.h"
@@ -29,7 +30,7 @@ public:
         std::vector<uint8_t> bytes;
     };
 
-    // Raises an error on a zero id, a duplicate id or strid, or an unsafe file reference.
+    // Sets a ConfBase structure's id and strid to the entry's. Raises an error on a zero id, a duplicate id or strid, or an unsafe file reference.
     void Add(Entry entry);
     const std::vector<Entry>& Entries() const { return _entries; }
 
@@ -44,6 +45,8 @@ public:
 private:
     std::vector<Entry> _entries;
     std::vector<FileOutput> _files;
+    std::unordered_set<uint32_t> _ids;
+    std::unordered_set<uint32_t> _strids;
 };
 
 } // namespace game

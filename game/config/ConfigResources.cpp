@@ -1,13 +1,12 @@
 #include "game/config/ConfigResources.h"
 
-#include <fstream>
-#include <iterator>
+#include "engine/core/Resources.h"
 
 namespace game {
 
-void ConfigResources::SetRoot(std::string dir) { _root = std::move(dir); }
+void ConfigResources::SetRoot(std::string dir) { engine::Resources::SetRoot(dir); }
 
-const std::string& ConfigResources::Root() { return _root; }
+const std::string& ConfigResources::Root() { return engine::Resources::Root(); }
 
 void ConfigResources::SetReader(Reader reader) { _reader = std::move(reader); }
 
@@ -28,15 +27,7 @@ bool ConfigResources::IsSafePath(std::string_view path) {
 
 std::optional<std::vector<uint8_t>> ConfigResources::Read(const std::string& path) {
     if (!IsSafePath(path)) return std::nullopt;
-    return _reader ? _reader(path) : ReadFromDisk(path);
-}
-
-std::optional<std::vector<uint8_t>> ConfigResources::ReadFromDisk(const std::string& path) {
-    std::ifstream in(_root + "/" + path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
+    return _reader ? _reader(path) : engine::Resources::ReadBytes(path);
 }
 
 } // namespace game

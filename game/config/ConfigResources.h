@@ -18,10 +18,10 @@ public:
 
     using Reader = std::function<std::optional<std::vector<uint8_t>>(const std::string& path)>;
 
-    // The store's folder on disk for the default reader ("resources" until set).
+    // The store's root: the engine's resources root, which the default reader uses.
     static void SetRoot(std::string dir);
     static const std::string& Root();
-    // Replaces the default disk reader (for a packaged store); an empty function restores it.
+    // Replaces the default reader (engine::Resources, SDL's file layer); an empty function restores it.
     static void SetReader(Reader reader);
 
     // A relative path of plain names: no leading slash, no "." or ".." parts,
@@ -31,8 +31,6 @@ public:
     static std::optional<std::vector<uint8_t>> Read(const std::string& path);
 
 private:
-    static std::optional<std::vector<uint8_t>> ReadFromDisk(const std::string& path);
-    static inline std::string _root = "resources";
     static inline Reader _reader;
 };
 

@@ -37,9 +37,7 @@ void Configs::Clear() {
 bool Configs::Load(std::span<const uint8_t> bytes) { return Load(std::make_shared<engine::MemoryStream>(bytes, false)); }
 
 namespace {
-uint32_t ReadLE32(engine::Stream& s) {
-    uint8_t b[4];
-    if (s.Read(b) != 4) throw engine::IOException("Unable to read beyond the end of the stream.");
+uint32_t LE32(const uint8_t* b) {
     return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 | static_cast<uint32_t>(b[2]) << 16 |
            static_cast<uint32_t>(b[3]) << 24;
 }
@@ -63,11 +61,16 @@ bool Configs::Load(std::shared_ptr<engine::Stream> src) {
 
     uint32_t format = 0, version = 0, headerSize = 0;
     try {
-        int b = source->ReadByte();
-        if (b < 0) throw engine::IOException("Unable to read beyond the end of the stream.");
-        format = static_cast<uint32_t>(b);
-        version = ReadLE32(*source);
-        headerSize = ReadLE32(*source);
+        uint8_t header[9];
+        size_t got = 0;
+        while (got < sizeof header) {
+            size_t n = source->Read(std::span<uint8_t>(header + got, sizeof header - got));
+            if (n == 0) throw engine::IOException("Unable to read beyond the end of the stream.");
+            got += n;
+        }
+        format = header[0];
+        version = LE32(header + 1);
+        headerSize = LE32(header + 5);
     } catch (const std::exception& e) {
         return Check(false, std::string("Header read error: ") + e.what());
     }
@@ -90,7 +93,7 @@ bool Configs::Load(std::shared_ptr<engine::Stream> src) {
         uint32_t strid = 0, offset = 0;
         if (!Check(Guarded([&] { return reader.BeginContainer(); }) == MetaIoError::NONE, "bad array")) return false;
         if (!Check(Guarded([&] { return reader.ReadU32(ce.format); }) == MetaIoError::NONE, "bad format")) return false;
-        if (!Check(ce.format <= ConfEntry::FMT_LZ4_REF, "Unknown format: " + std::to_string(ce.format))) return false;
+        if (ce.format > ConfEntry::FMT_LZ4_REF && !Check(false, "Unknown format: " + std::to_string(ce.format))) return false;
         if (ce.format == ConfEntry::FMT_LZ4 || ce.format == ConfEntry::FMT_LZ4_REF)
             ++stats_lz4;
         else
@@ -101,12 +104,12 @@ bool Configs::Load(std::shared_ptr<engine::Stream> src) {
         if (!Check(Guarded([&] { return reader.ReadU32(ce.class_id); }) == MetaIoError::NONE, "bad classid")) return false;
         if (!Check(Guarded([&] { return reader.ReadU32(offset); }) == MetaIoError::NONE, "bad offset")) return false;
         if (!Check(Guarded([&] { return reader.ReadI32(ce.stream_size); }) == MetaIoError::NONE, "bad size")) return false;
-        if (!Check(ce.stream_size != 0, "0 size for " + std::to_string(ce.id))) return false;
+        if (ce.stream_size == 0 && !Check(false, "0 size for " + std::to_string(ce.id))) return false;
         ce.strid = strid;
         ce.stream_pos = data_start + offset;
         ce.status = ConfEntry::ST_UNRESOLVED;
         int code = AddEntry(ce);
-        if (!Check(code == 0, "Duplicate id: " + std::to_string(ce.id) + "(" + std::to_string(strid) + ") " + std::to_string(code)))
+        if (code != 0 && !Check(false, "Duplicate id: " + std::to_string(ce.id) + "(" + std::to_string(strid) + ") " + std::to_string(code)))
             return false;
         // Closing skips any values after the sixth.
         if (!Check(Guarded([&] { return reader.EndContainer(); }) == MetaIoError::NONE, "")) return false;
@@ -242,8 +245,7 @@ bool Configs::ReadPayload(ConfEntry& ce) {
     case ConfEntry::FMT_BIN: entry_stream.Write(std::span<const uint8_t>(raw.data(), size)); break;
     case ConfEntry::FMT_LZ4: {
         if (size < 4) return false;
-        uint32_t hint = static_cast<uint32_t>(raw[0]) | static_cast<uint32_t>(raw[1]) << 8 | static_cast<uint32_t>(raw[2]) << 16 |
-                        static_cast<uint32_t>(raw[3]) << 24;
+        uint32_t hint = LE32(raw.data());
         if (!DecodeLz4(std::span<const uint8_t>(raw.data() + 4, size - 4), hint)) return false;
         break;
     }

@@ -14,48 +14,6 @@ MetaIoError Meta::checkRead(MetaIoError err, MetaSyncFieldOpts opts) {
     return err;
 }
 
-namespace {
-// One scalar field: written as is, or read into a local that replaces the field
-// only when the read succeeded (a skipped optional field keeps its value).
-template <class T, class Write, class Read>
-void SyncScalar(const MetaSyncContext& ctx, T& v, MetaSyncFieldOpts opts, Write write, Read read) {
-    if (HasFlag(opts, MetaSyncFieldOpts::SKIP_NOT_IN_MASK)) return;
-    if (ctx.is_read) {
-        T local{};
-        MetaIoError e = read(local);
-        if (e == MetaIoError::NONE) v = std::move(local);
-        Meta::ensure(Meta::checkRead(e, opts));
-    } else {
-        Meta::ensure(write(v));
-    }
-}
-} // namespace
-
-void Meta::Sync(const MetaSyncContext& ctx, std::string& v, MetaSyncFieldOpts opts) {
-    SyncScalar(ctx, v, opts, [&](const std::string& x) { return ctx.writer->WriteString(x); },
-               [&](std::string& x) { return ctx.reader->ReadString(x); });
-}
-
-void Meta::Sync(const MetaSyncContext& ctx, int32_t& v, MetaSyncFieldOpts opts) {
-    SyncScalar(ctx, v, opts, [&](int32_t x) { return ctx.writer->WriteI32(x); },
-               [&](int32_t& x) { return ctx.reader->ReadI32(x); });
-}
-
-void Meta::Sync(const MetaSyncContext& ctx, uint32_t& v, MetaSyncFieldOpts opts) {
-    SyncScalar(ctx, v, opts, [&](uint32_t x) { return ctx.writer->WriteU32(x); },
-               [&](uint32_t& x) { return ctx.reader->ReadU32(x); });
-}
-
-void Meta::Sync(const MetaSyncContext& ctx, bool& v, MetaSyncFieldOpts opts) {
-    SyncScalar(ctx, v, opts, [&](bool x) { return ctx.writer->WriteBool(x); },
-               [&](bool& x) { return ctx.reader->ReadBool(x); });
-}
-
-void Meta::Sync(const MetaSyncContext& ctx, float& v, MetaSyncFieldOpts opts) {
-    SyncScalar(ctx, v, opts, [&](float x) { return ctx.writer->WriteFloat(x); },
-               [&](float& x) { return ctx.reader->ReadFloat(x); });
-}
-
 int32_t Meta::SyncBeginListGetSize(const MetaSyncContext& ctx, size_t count, MetaSyncFieldOpts opts) {
     if (HasFlag(opts, MetaSyncFieldOpts::SKIP_NOT_IN_MASK)) return -1;
     if (!ctx.is_read) {

@@ -41,11 +41,28 @@ public:
     }
     static MetaIoError checkRead(MetaIoError err, MetaSyncFieldOpts opts);
 
-    static void Sync(const MetaSyncContext& ctx, std::string& v, MetaSyncFieldOpts opts = MetaSyncFieldOpts::NONE);
-    static void Sync(const MetaSyncContext& ctx, int32_t& v, MetaSyncFieldOpts opts = MetaSyncFieldOpts::NONE);
-    static void Sync(const MetaSyncContext& ctx, uint32_t& v, MetaSyncFieldOpts opts = MetaSyncFieldOpts::NONE);
-    static void Sync(const MetaSyncContext& ctx, bool& v, MetaSyncFieldOpts opts = MetaSyncFieldOpts::NONE);
-    static void Sync(const MetaSyncContext& ctx, float& v, MetaSyncFieldOpts opts = MetaSyncFieldOpts::NONE);
+    // One scalar field: written as is, or read into a local that replaces the
+    // field only when the read succeeded (a skipped optional field keeps its value).
+    static void Sync(const MetaSyncContext& ctx, std::string& v, MetaSyncFieldOpts opts = MetaSyncFieldOpts::NONE) {
+        if (HasFlag(opts, MetaSyncFieldOpts::SKIP_NOT_IN_MASK)) return;
+        if (!ctx.is_read) return ensure(ctx.writer->WriteString(v));
+        std::string local;
+        MetaIoError e = ctx.reader->ReadString(local);
+        if (e == MetaIoError::NONE) v = std::move(local);
+        ensure(checkRead(e, opts));
+    }
+    static void Sync(const MetaSyncContext& ctx, int32_t& v, MetaSyncFieldOpts opts = MetaSyncFieldOpts::NONE) {
+        SyncScalar(ctx, v, opts, &IDataWriter::WriteI32, &IDataReader::ReadI32);
+    }
+    static void Sync(const MetaSyncContext& ctx, uint32_t& v, MetaSyncFieldOpts opts = MetaSyncFieldOpts::NONE) {
+        SyncScalar(ctx, v, opts, &IDataWriter::WriteU32, &IDataReader::ReadU32);
+    }
+    static void Sync(const MetaSyncContext& ctx, bool& v, MetaSyncFieldOpts opts = MetaSyncFieldOpts::NONE) {
+        SyncScalar(ctx, v, opts, &IDataWriter::WriteBool, &IDataReader::ReadBool);
+    }
+    static void Sync(const MetaSyncContext& ctx, float& v, MetaSyncFieldOpts opts = MetaSyncFieldOpts::NONE) {
+        SyncScalar(ctx, v, opts, &IDataWriter::WriteFloat, &IDataReader::ReadFloat);
+    }
 
     // An enumeration travels as one int32; values are not range-checked.
     template <class E>
@@ -97,11 +114,8 @@ public:
         if (n == -1) return;
         if (ctx.is_read) {
             v.clear();
-            for (int32_t i = 0; i < n; ++i) {
-                T item;
-                Sync(ctx, item, opts);
-                v.push_back(std::move(item));
-            }
+            // A new element is already in its reset state: fill it without resetting again.
+            for (int32_t i = 0; i < n; ++i) SyncNested(ctx, v.emplace_back(), opts, false);
         } else {
             for (int32_t i = 0; i < n; ++i) Sync(ctx, v[static_cast<size_t>(i)], opts);
         }
@@ -127,6 +141,10 @@ public:
     // One nested structure of fixed class: a container of its fields, no class id.
     template <MetaStruct T>
     static void Sync(const MetaSyncContext& ctx, T& v, MetaSyncFieldOpts opts = MetaSyncFieldOpts::NONE) {
+        SyncNested(ctx, v, opts, true);
+    }
+    template <MetaStruct T>
+    static void SyncNested(const MetaSyncContext& ctx, T& v, MetaSyncFieldOpts opts, bool reset) {
         if (ctx.CanReadField(opts)) {
             MetaIoError e = ctx.reader->BeginContainer();
             if (canSkipOptionalRead(e, opts)) {
@@ -134,7 +152,7 @@ public:
                 return;
             }
             ensure(e);
-            v.reset();
+            if (reset) v.reset();
             v.syncFields(ctx);
             ensure(ctx.reader->EndContainer());
         } else if (ctx.CanWriteField(opts)) {
@@ -214,6 +232,20 @@ public:
     static constexpr int32_t MAX_LIST_RESERVE = 4096;
 
 private:
+    template <class T>
+    static void SyncScalar(const MetaSyncContext& ctx, T& v, MetaSyncFieldOpts opts, MetaIoError (IDataWriter::*write)(T),
+                           MetaIoError (IDataReader::*read)(T&)) {
+        if (HasFlag(opts, MetaSyncFieldOpts::SKIP_NOT_IN_MASK)) return;
+        if (!ctx.is_read) return ensure((ctx.writer->*write)(v));
+        T local{};
+        MetaIoError e = (ctx.reader->*read)(local);
+        if (e == MetaIoError::NONE) {
+            v = local;
+            return;
+        }
+        ensure(checkRead(e, opts));
+    }
+
     template <class L>
     static void SyncScalarList(const MetaSyncContext& ctx, L& v, MetaSyncFieldOpts opts) {
         int32_t n = SyncBeginList(ctx, v, opts);

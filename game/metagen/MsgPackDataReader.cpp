@@ -9,12 +9,14 @@ namespace metagen {
 MsgPackDataReader::MsgPackDataReader(engine::Stream& stream) : _stream(&stream), _io(stream) { reset(stream); }
 
 void MsgPackDataReader::reset(engine::Stream& stream) {
+    _io.SetDeferred(false);
     _stream = &stream;
     _stack.clear();
     _io = MsgPackReader(stream);
 }
 
 void MsgPackDataReader::setPos(int64_t pos) {
+    _io.SetDeferred(false);
     _stream->SetPosition(pos);
     _stack.clear();
 }
@@ -104,6 +106,9 @@ MetaIoError MsgPackDataReader::BeginContainer() {
     if (ContainerEntriesLeft() < 0) return MetaIoError::DATA_MISSING;
     if (!_io.Read()) return MetaIoError::FAIL_READ;
     if (!_io.IsArray()) return Mismatch();
+    // Inside a top-level container the position lives in the reader; it is
+    // written back to the stream when that container closes.
+    if (_stack.empty()) _io.SetDeferred(true);
     _stack.emplace_back(static_cast<int64_t>(_io.Length));
     return MetaIoError::NONE;
 }
@@ -119,9 +124,10 @@ MetaIoError MsgPackDataReader::GetContainerSize(int32_t& n) {
 
 MetaIoError MsgPackDataReader::EndContainer() {
     if (_stack.empty()) return MetaIoError::ARRAY_STACK_IS_EMPTY;
-    SkipTrailingFields();
+    if (ContainerEntriesLeft() >= 0) SkipTrailingFields();
     _stack.pop_back();
     ContainerPositionMoveNext();
+    if (_stack.empty()) _io.SetDeferred(false);
     return MetaIoError::NONE;
 }
 

@@ -20,6 +20,8 @@ struct ContainerPosition {
 
 class MsgPackDataReader final : public IDataReader {
 public:
+    // While a top-level container is open the reader keeps the stream's position
+    // itself (written back when it closes, or on reset / setPos).
     explicit MsgPackDataReader(engine::Stream& stream);
     void reset(engine::Stream& stream);
     void setPos(int64_t pos);

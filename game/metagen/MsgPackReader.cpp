@@ -1,6 +1,7 @@
 #include "game/metagen/MsgPackReader.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -42,14 +43,24 @@ const char* TypePrefixesName(TypePrefixes t) {
 MsgPackReader::MsgPackReader(engine::Stream& stream)
     : _stream(&stream), _memory(dynamic_cast<engine::MemoryStream*>(&stream)) {}
 
+void MsgPackReader::SetDeferred(bool deferred) {
+    _deferred = deferred;
+    if (!deferred) Commit();
+}
+
+void MsgPackReader::Commit() {
+    if (_memory && _cached) _memory->SetPosition(_pos);
+    _cached = false;
+}
+
 size_t MsgPackReader::ReadBytes(uint8_t* dst, size_t n) {
     if (_memory) {
-        int64_t pos = _memory->Position();
+        int64_t pos = Tell();
         int64_t len = _memory->Length();
         if (pos >= len) return 0;
         size_t k = std::min(n, static_cast<size_t>(len - pos));
         std::memcpy(dst, _memory->Data() + pos, k);
-        _memory->SetPosition(pos + static_cast<int64_t>(k));
+        Seek(pos + static_cast<int64_t>(k));
         return k;
     }
     size_t got = 0;
@@ -65,95 +76,97 @@ void MsgPackReader::ReadExact(uint8_t* dst, size_t n) {
     if (ReadBytes(dst, n) != n) throw engine::FormatException("MessagePack value header is cut short");
 }
 
-uint64_t MsgPackReader::ReadBigEndian(int bytes) {
-    ReadExact(_tmp, static_cast<size_t>(bytes));
+namespace {
+// Bytes that follow each prefix in its header; -1 for a prefix outside the table.
+constexpr std::array<int8_t, 256> HEADER_BYTES = [] {
+    std::array<int8_t, 256> t{};
+    for (int b = 0xC0; b < 0xE0; ++b) t[static_cast<size_t>(b)] = -1;
+    for (int b : {0xC0, 0xC2, 0xC3}) t[static_cast<size_t>(b)] = 0;
+    for (int b : {0xCC, 0xD0}) t[static_cast<size_t>(b)] = 1;
+    for (int b : {0xCD, 0xD1, 0xDA, 0xDC, 0xDE}) t[static_cast<size_t>(b)] = 2;
+    for (int b : {0xCA, 0xCE, 0xD2, 0xDB, 0xDD, 0xDF}) t[static_cast<size_t>(b)] = 4;
+    for (int b : {0xCB, 0xCF, 0xD3}) t[static_cast<size_t>(b)] = 8;
+    return t;
+}();
+
+inline int HeaderBytes(uint8_t b) { return HEADER_BYTES[b]; }
+
+uint64_t BigEndian(const uint8_t* p, int bytes) {
     uint64_t v = 0;
-    for (int i = 0; i < bytes; ++i) v = (v << 8) | _tmp[i];
+    for (int i = 0; i < bytes; ++i) v = (v << 8) | p[i];
     return v;
 }
+} // namespace
 
-bool MsgPackReader::IsSigned() const {
-    switch (Type) {
-    case TypePrefixes::PositiveFixNum:
-    case TypePrefixes::NegativeFixNum:
-    case TypePrefixes::Int8:
-    case TypePrefixes::Int16:
-    case TypePrefixes::Int32: return true;
-    default: return false;
+bool MsgPackReader::ReadHeader() {
+    // The header is gathered first (straight from the buffer for memory
+    // streams), then decoded: one position update per value.
+    const uint8_t* p;
+    int extra;
+    if (_memory) {
+        int64_t pos = Tell();
+        int64_t len = _memory->Length();
+        if (pos >= len) return false;
+        p = _memory->Data() + pos;
+        extra = HeaderBytes(p[0]);
+        if (extra < 0) {
+            Seek(pos + 1);
+        } else if (len - pos - 1 < extra) {
+            Seek(len);
+            throw engine::FormatException("MessagePack value header is cut short");
+        } else {
+            Seek(pos + 1 + extra);
+        }
+    } else {
+        if (ReadBytes(_tmp, 1) != 1) return false;
+        extra = HeaderBytes(_tmp[0]);
+        if (extra > 0) ReadExact(_tmp + 1, static_cast<size_t>(extra));
+        p = _tmp;
     }
-}
-
-bool MsgPackReader::IsUnsigned() const {
-    switch (Type) {
-    case TypePrefixes::PositiveFixNum:
-    case TypePrefixes::UInt8:
-    case TypePrefixes::UInt16:
-    case TypePrefixes::UInt32: return true;
-    default: return false;
-    }
-}
-
-bool MsgPackReader::Read() {
-    uint8_t b;
-    if (ReadBytes(&b, 1) != 1) return false;
+    uint8_t b = p[0];
+    if (extra < 0) throw engine::FormatException(engine::Format("Unsupported MessagePack prefix: {0}", static_cast<int>(b)));
+    const uint8_t* v = p + 1;
     if (b <= 0x7F) {
         Type = TypePrefixes::PositiveFixNum;
         ValueUnsigned = b;
         ValueSigned = b;
-        return true;
-    }
-    if (b >= 0xE0) {
+    } else if (b >= 0xE0) {
         Type = TypePrefixes::NegativeFixNum;
         ValueSigned = static_cast<int8_t>(b);
-        return true;
-    }
-    if (b <= 0x8F) {
+    } else if (b <= 0x8F) {
         Type = TypePrefixes::FixMap;
         Length = b & 0x0Fu;
-        return true;
-    }
-    if (b <= 0x9F) {
+    } else if (b <= 0x9F) {
         Type = TypePrefixes::FixArray;
         Length = b & 0x0Fu;
-        return true;
-    }
-    if (b <= 0xBF) {
+    } else if (b <= 0xBF) {
         Type = TypePrefixes::FixRaw;
         Length = b & 0x1Fu;
-        return true;
-    }
-    switch (b) {
-    case 0xC0: Type = TypePrefixes::Nil; return true;
-    case 0xC2:
-    case 0xC3:
+    } else {
         Type = static_cast<TypePrefixes>(b);
-        ValueBoolean = b == 0xC3;
-        return true;
-    case 0xCA:
-        Type = TypePrefixes::Float;
-        ValueFloat = std::bit_cast<float>(static_cast<uint32_t>(ReadBigEndian(4)));
-        return true;
-    case 0xCB:
-        Type = TypePrefixes::Double;
-        ValueDouble = std::bit_cast<double>(ReadBigEndian(8));
-        return true;
-    case 0xCC: Type = TypePrefixes::UInt8; ValueUnsigned = static_cast<uint32_t>(ReadBigEndian(1)); return true;
-    case 0xCD: Type = TypePrefixes::UInt16; ValueUnsigned = static_cast<uint32_t>(ReadBigEndian(2)); return true;
-    case 0xCE: Type = TypePrefixes::UInt32; ValueUnsigned = static_cast<uint32_t>(ReadBigEndian(4)); return true;
-    case 0xCF: Type = TypePrefixes::UInt64; ValueUnsigned64 = ReadBigEndian(8); return true;
-    case 0xD0: Type = TypePrefixes::Int8; ValueSigned = static_cast<int8_t>(ReadBigEndian(1)); return true;
-    case 0xD1: Type = TypePrefixes::Int16; ValueSigned = static_cast<int16_t>(ReadBigEndian(2)); return true;
-    case 0xD2: Type = TypePrefixes::Int32; ValueSigned = static_cast<int32_t>(ReadBigEndian(4)); return true;
-    case 0xD3: Type = TypePrefixes::Int64; ValueSigned64 = static_cast<int64_t>(ReadBigEndian(8)); return true;
-    case 0xDA: Type = TypePrefixes::Raw16; Length = static_cast<uint32_t>(ReadBigEndian(2)); return true;
-    case 0xDB: Type = TypePrefixes::Raw32; Length = static_cast<uint32_t>(ReadBigEndian(4)); return true;
-    case 0xDC: Type = TypePrefixes::Array16; Length = static_cast<uint32_t>(ReadBigEndian(2)); return true;
-    case 0xDD: Type = TypePrefixes::Array32; Length = static_cast<uint32_t>(ReadBigEndian(4)); return true;
-    case 0xDE: Type = TypePrefixes::Map16; Length = static_cast<uint32_t>(ReadBigEndian(2)); return true;
-    case 0xDF: Type = TypePrefixes::Map32; Length = static_cast<uint32_t>(ReadBigEndian(4)); return true;
-    default: break;
+        switch (b) {
+        case 0xC2:
+        case 0xC3: ValueBoolean = b == 0xC3; break;
+        case 0xCA: ValueFloat = std::bit_cast<float>(static_cast<uint32_t>(BigEndian(v, 4))); break;
+        case 0xCB: ValueDouble = std::bit_cast<double>(BigEndian(v, 8)); break;
+        case 0xCC:
+        case 0xCD:
+        case 0xCE: ValueUnsigned = static_cast<uint32_t>(BigEndian(v, extra)); break;
+        case 0xCF: ValueUnsigned64 = BigEndian(v, 8); break;
+        case 0xD0: ValueSigned = static_cast<int8_t>(v[0]); break;
+        case 0xD1: ValueSigned = static_cast<int16_t>(BigEndian(v, 2)); break;
+        case 0xD2: ValueSigned = static_cast<int32_t>(BigEndian(v, 4)); break;
+        case 0xD3: ValueSigned64 = static_cast<int64_t>(BigEndian(v, 8)); break;
+        case 0xDA:
+        case 0xDB:
+        case 0xDC:
+        case 0xDD:
+        case 0xDE:
+        case 0xDF: Length = static_cast<uint32_t>(BigEndian(v, extra)); break;
+        default: break; // Nil
+        }
     }
-    throw engine::FormatException(engine::Format("Unsupported MessagePack prefix: {0}", static_cast<int>(b)));
+    return true;
 }
 
 size_t MsgPackReader::ReadValueRaw(uint8_t* buffer, size_t offset, size_t count) { return ReadBytes(buffer + offset, count); }
@@ -162,7 +175,7 @@ bool MsgPackReader::ReadRawInto(std::string& out) {
     out.clear();
     if (_stream->CanSeek()) {
         // A declared length is checked against what is there before room is made for it.
-        int64_t left = _stream->Length() - _stream->Position();
+        int64_t left = _stream->Length() - Tell();
         if (left < static_cast<int64_t>(Length)) {
             SkipBytes(Length);
             return false;
@@ -191,14 +204,14 @@ bool MsgPackReader::ReadRawString() { return SkipBytes(Length); }
 
 bool MsgPackReader::SkipBytes(uint64_t n) {
     if (_stream->CanSeek()) {
-        int64_t pos = _stream->Position();
+        int64_t pos = Tell();
         int64_t len = _stream->Length();
         uint64_t left = pos < len ? static_cast<uint64_t>(len - pos) : 0;
         if (n > left) {
-            _stream->SetPosition(std::max(pos, len));
+            Seek(std::max(pos, len));
             return false;
         }
-        _stream->SetPosition(pos + static_cast<int64_t>(n));
+        Seek(pos + static_cast<int64_t>(n));
         return true;
     }
     uint8_t buf[256];

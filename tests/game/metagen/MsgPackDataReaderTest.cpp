@@ -162,3 +162,29 @@ TEST(MsgPackDataWriter, CountsValuesPerContainer) {
     EXPECT_EQ(top.WriteBool(true), MetaIoError::NO_SPACE_LEFT_IN_ARRAY);
     EXPECT_EQ(top.BeginContainer(0), MetaIoError::NO_SPACE_LEFT_IN_ARRAY);
 }
+
+TEST(MsgPackDataReader, StreamStandsAtTheEndOfEachTopLevelValue) {
+    // Two structures back to back, then a trailer the caller reads itself.
+    Bytes b{0x92, 0x05, 0x92, 0x01, 0x02, 0x92, 0x06, 0x90, 0xAB};
+    Reading rd(b);
+    int32_t v = 0;
+    for (int64_t end : {5, 8}) {
+        ASSERT_EQ(rd.r.BeginContainer(), MetaIoError::NONE);
+        ASSERT_EQ(rd.r.ReadI32(v), MetaIoError::NONE);
+        ASSERT_EQ(rd.r.EndContainer(), MetaIoError::NONE); // skips the nested array
+        EXPECT_EQ(rd.ms.Position(), end);
+    }
+    EXPECT_EQ(rd.ms.ReadByte(), 0xAB);
+    EXPECT_EQ(rd.r.BeginContainer(), MetaIoError::FAIL_READ);
+    // setPos moves the reader too, even from inside an open container.
+    rd.r.setPos(5);
+    ASSERT_EQ(rd.r.BeginContainer(), MetaIoError::NONE);
+    rd.r.setPos(0);
+    ASSERT_EQ(rd.r.BeginContainer(), MetaIoError::NONE);
+    ASSERT_EQ(rd.r.ReadI32(v), MetaIoError::NONE);
+    EXPECT_EQ(v, 5);
+    // A top-level scalar leaves the stream right after it.
+    Reading scalar({0xCD, 0x01, 0x00, 0x07});
+    ASSERT_EQ(scalar.r.ReadI32(v), MetaIoError::NONE);
+    EXPECT_EQ(scalar.ms.Position(), 3);
+}
