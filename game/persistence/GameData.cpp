@@ -13,13 +13,14 @@
 #include "game/core/Error.h"
 #include "game/core/Extensions.h"
 #include "game/core/Log.h"
+#include "game/core/Settings.h"
 #include "game/persistence/Persister.h"
 
 namespace game {
 
 std::string GameData::StateFileDir() { return engine::Application::PersistentDataPath(); }
 
-std::string GameData::DefaultDataFile() { return StateFileDir() + "/" + DATA_FILE; }
+std::string GameData::DefaultDataFile() { return StateFileDir() + "/" + Settings::DATA_FILE; }
 
 GameData::GameData(const std::string& clientVersion) : GameData(DefaultDataFile(), clientVersion) {}
 
@@ -119,7 +120,7 @@ void GameData::RememberSuccessfulSave() {
     engine::Prefs::SetString(PREF_LAST_SAVE_EXT_ID, _lastSave.local->extId);
     engine::Prefs::SetString(PREF_LAST_SAVE_FILE, _dataFile);
     engine::Prefs::SetString(PREF_LAST_SAVE_DEVICE_ID, engine::Application::DeviceUniqueIdentifier());
-    engine::Prefs::SetString(PREF_LAST_SAVE_APP_VERSION, _clientVersion);
+    engine::Prefs::SetString(PREF_LAST_SAVE_APP_VERSION, Settings::VERSION);
     // The markers describe the file just written: keep them as durable as it.
     engine::Prefs::Save();
 }
