@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "engine/core/PlatformLog.h"
+#include "fuzz/FuzzQuiet.h"
 #include "game/autogen/DataSave.h"
 #include "game/persistence/AES.h"
 #include "game/persistence/Persister.h"
@@ -22,12 +22,8 @@ std::string ScratchFile() {
 }
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    engine::PlatformLog::SetMinimumLevel(engine::LogLevel::Error);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzQuiet quiet;
     std::span<const uint8_t> bytes(data, size);
     game::DataSave save;
     game::PersistError r = game::Persister::ParsePlaintext(save, bytes);
