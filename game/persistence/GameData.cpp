@@ -13,13 +13,14 @@
 #include "game/core/Error.h"
 #include "game/core/Extensions.h"
 #include "game/core/Log.h"
+#include "game/core/Settings.h"
 #include "game/persistence/Persister.h"
 
 namespace game {
 
 std::string GameData::StateFileDir() { return engine::Application::PersistentDataPath(); }
 
-std::string GameData::DefaultDataFile() { return StateFileDir() + "/" + DATA_FILE; }
+std::string GameData::DefaultDataFile() { return StateFileDir() + "/" + Settings::DATA_FILE; }
 
 GameData::GameData(const std::string& clientVersion) : GameData(DefaultDataFile(), clientVersion) {}
 
@@ -71,6 +72,7 @@ void GameData::Load() {
 }
 
 void GameData::Load(const DataSave& save) {
+    Error::Verify(save.local && save.remote, "GameData.Load: a save needs both its local and remote state");
     _lastSave = save;
     Log::Debug("GameData.Load: Loaded save with ext.id " + _lastSave.local->extId);
     for (IPersistent* p : _persistentStructures) p->Load(*_lastSave.local);
@@ -118,7 +120,7 @@ void GameData::RememberSuccessfulSave() {
     engine::Prefs::SetString(PREF_LAST_SAVE_EXT_ID, _lastSave.local->extId);
     engine::Prefs::SetString(PREF_LAST_SAVE_FILE, _dataFile);
     engine::Prefs::SetString(PREF_LAST_SAVE_DEVICE_ID, engine::Application::DeviceUniqueIdentifier());
-    engine::Prefs::SetString(PREF_LAST_SAVE_APP_VERSION, _clientVersion);
+    engine::Prefs::SetString(PREF_LAST_SAVE_APP_VERSION, Settings::VERSION);
     // The markers describe the file just written: keep them as durable as it.
     engine::Prefs::Save();
 }

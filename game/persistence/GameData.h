@@ -36,7 +36,6 @@ public:
     };
 
     static constexpr const char* StateFileExt = ".dat";
-    static constexpr const char* DATA_FILE = "game.dat";
     static constexpr const char* PREF_LAST_SAVE_EXT_ID = "last_save_ext_id";
     static constexpr const char* PREF_LAST_SAVE_FILE = "last_save_file";
     static constexpr const char* PREF_LAST_SAVE_DEVICE_ID = "last_save_device_id";
@@ -44,6 +43,7 @@ public:
 
     // The application's persistent-data directory.
     static std::string StateFileDir();
+    // StateFileDir and the build's save file name.
     static std::string DefaultDataFile();
 
     explicit GameData(const std::string& clientVersion);

@@ -4,6 +4,7 @@
 
 #include "engine/core/Prefs.h"
 #include "game/core/Log.h"
+#include "game/core/Settings.h"
 #include "game/persistence/AutoIncrementIdFactory.h"
 #include "tests/engine/EngineTestFixture.h"
 #include "tests/game/persistence/PersistTestSupport.h"
@@ -170,7 +171,7 @@ TEST_F(GameDataTest, ForbidAndAllowCountCalls) {
 TEST_F(GameDataTest, SuccessfulSaveIsRememberedInThePreferences) {
     game::DataSave seeded = MakeSave(1, 1, "ext-9");
     ASSERT_TRUE(game::Persister::SaveToFile(seeded, File(), SECRET).IsOk());
-    GameData data(File(), "0.10.0");
+    GameData data(File(), "client-9");
     CounterModel model;
     data.RegisterPersistentStructure(&model);
     data.TryLoadOrCreateNew();
@@ -180,7 +181,8 @@ TEST_F(GameDataTest, SuccessfulSaveIsRememberedInThePreferences) {
     EXPECT_EQ(engine::Prefs::GetString("last_save_ext_id"), "ext-9");
     EXPECT_EQ(engine::Prefs::GetString("last_save_file"), File());
     EXPECT_EQ(engine::Prefs::GetString("last_save_device_id"), "test-device-0001");
-    EXPECT_EQ(engine::Prefs::GetString("last_save_app_version"), "0.10.0");
+    // The build's version, whatever the client version given.
+    EXPECT_EQ(engine::Prefs::GetString("last_save_app_version"), game::Settings::VERSION);
     EXPECT_EQ(GameData::GetLastSuccessfulSaveExtId(), "ext-9");
     // Written through at once, not only at the end of the frame.
     EXPECT_FALSE(engine::Prefs::IsDirty());

@@ -337,3 +337,22 @@ TEST_F(PersistTest, ParsePlaintextIgnoresTrailingZerosAndRejectsJunk) {
     std::vector<uint8_t> bad = {0x92, 0xc1, 0xff};
     EXPECT_EQ(Persister::ParsePlaintext(junk, bad).Code, PersistCode::DATA_ERR);
 }
+
+TEST_F(PersistTest, WithoutHardLinksTheBackupIsACopy) {
+    game::DataSave first = MakeSave(1), second = MakeSave(2);
+    ASSERT_TRUE(Persister::SaveToFile(first, file, SECRET).IsOk());
+    std::vector<uint8_t> before = ReadBytes(file);
+    std::vector<uint8_t> backup;
+    Persister::SetFaultHook([&](Persister::FileOp op, const std::string& path) {
+        if (op == Persister::FileOp::Link) return EPERM;
+        // The copy is complete by the time the new file takes the save's name.
+        if (op == Persister::FileOp::Rename) backup = ReadBytes(path + ".bak");
+        return 0;
+    });
+    game::PersistError r = Persister::SaveToFile(second, file, SECRET);
+    Persister::SetFaultHook({});
+    ASSERT_TRUE(r.IsOk()) << r.ToString();
+    EXPECT_EQ(backup, before);
+    EXPECT_EQ(ListDir(dir), std::vector<std::string>{"game.dat"});
+    EXPECT_EQ(LoadedGeneration(file), 2);
+}

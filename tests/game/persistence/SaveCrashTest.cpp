@@ -153,7 +153,9 @@ TEST_F(SaveCrashTest, RandomKillsNeverLoseAnAcknowledgedSave) {
         loaded = StartupGeneration(file);
         ASSERT_GE(loaded, int64_t(acked)) << "round " << round;
         // A save that completed in this round removed all older leftovers.
-        if (acked > base) ASSERT_LE(Orphans(dir), 2) << "round " << round;
+        if (acked > base) {
+            ASSERT_LE(Orphans(dir), 2) << "round " << round;
+        }
     }
     RecordProperty("interrupted_with_leftovers", interruptedWithLeftovers);
 }
