@@ -232,3 +232,14 @@ TEST_F(SequenceTest, SequenceTiedToATargetDiesWithIt) {
     EXPECT_FALSE(s.IsActive());
     EXPECT_EQ(a, 0.25f);
 }
+
+TEST_F(SequenceTest, ALaterStepWhoseTargetDiedBeforeItStartsIsNeverTouched) {
+    GameObject* go = GameObject::Create("Doomed");
+    Sequence s = Tweens::NewSequence();
+    s.Append(FloatTo(a, 1.f, 0.25f, "A")).Append(Tweens::Move(go->GetTransform(), Vector3(1), 0.25f));
+    s.OnComplete(Note("sequence"));
+    World::DestroyImmediate(go); // the move has not read its start yet
+    Frames(3, 0.25f);
+    EXPECT_EQ(a, 1.f);
+    EXPECT_EQ(events.back().first, "sequence");
+}
