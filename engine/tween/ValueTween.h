@@ -72,6 +72,9 @@ public:
 
 protected:
     void Startup() override {
+        // A dead target is never read (its getter would touch freed memory);
+        // nothing is applied to it either.
+        if (TargetGone()) return;
         _start = _hasFrom ? _from : _getter();
         _endActual = _relative ? detail::TweenAdd(_start, _end) : _end;
         if (_onStartup) _onStartup(*this);

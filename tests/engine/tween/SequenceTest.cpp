@@ -201,3 +201,45 @@ TEST_F(SequenceTest, KillingASequenceKillsWhatItHolds) {
     Frame(0.25f);
     EXPECT_EQ(a, 0.5f);
 }
+
+TEST_F(SequenceTest, SequencesNestInSequences) {
+    Sequence inner = Tweens::NewSequence();
+    inner.Append(FloatTo(a, 1.f, 0.25f, "A")).AppendCallback(Note("inner-callback")).Append(FloatTo(b, 1.f, 0.25f, "B"));
+    inner.SetLoops(2);
+    Sequence outer = Tweens::NewSequence();
+    outer.AppendInterval(0.25f).Append(inner).Append(FloatTo(c, 1.f, 0.25f, "C"));
+    outer.OnComplete(Note("outer"));
+    EXPECT_EQ(outer.Duration(), 1.5f);
+    Frames(6, 0.25f);
+    EXPECT_EQ(events, (Events{{"A", 0.5},
+                              {"inner-callback", 0.5},
+                              {"B", 0.75},
+                              {"A", 1.0},
+                              {"inner-callback", 1.0},
+                              {"B", 1.25},
+                              {"C", 1.5},
+                              {"outer", 1.5}}));
+}
+
+TEST_F(SequenceTest, SequenceTiedToATargetDiesWithIt) {
+    GameObject* go = GameObject::Create("Owner");
+    Sequence s = Tweens::NewSequence();
+    s.Append(FloatTo(a, 1.f, 1.f, "A"));
+    s.SetTarget(go);
+    Frame(0.25f);
+    World::DestroyImmediate(go);
+    Frame(0.25f);
+    EXPECT_FALSE(s.IsActive());
+    EXPECT_EQ(a, 0.25f);
+}
+
+TEST_F(SequenceTest, ALaterStepWhoseTargetDiedBeforeItStartsIsNeverTouched) {
+    GameObject* go = GameObject::Create("Doomed");
+    Sequence s = Tweens::NewSequence();
+    s.Append(FloatTo(a, 1.f, 0.25f, "A")).Append(Tweens::Move(go->GetTransform(), Vector3(1), 0.25f));
+    s.OnComplete(Note("sequence"));
+    World::DestroyImmediate(go); // the move has not read its start yet
+    Frames(3, 0.25f);
+    EXPECT_EQ(a, 1.f);
+    EXPECT_EQ(events.back().first, "sequence");
+}

@@ -29,13 +29,19 @@ protected:
 
 namespace tween_test {
 // A faded graphic: a component with an opacity.
-class FadeProbe : public Behaviour, public ITweenAlpha {
+class FadeProbe : public Behaviour, public ITweenAlpha, public ITweenColor, public ITweenFill {
     ENGINE_TYPE(FadeProbe)
 public:
     static void Reflect(Reflector&) {}
     float alpha = 1.f;
+    Color color = Color::White();
+    float fill = 0.f;
     float TweenAlpha() const override { return alpha; }
     void SetTweenAlpha(float a) override { alpha = a; }
+    Color TweenColor() const override { return color; }
+    void SetTweenColor(const Color& c) override { color = c; }
+    float TweenFillAmount() const override { return fill; }
+    void SetTweenFillAmount(float f) override { fill = f; }
 };
 ENGINE_COMPONENT(FadeProbe, Behaviour)
 } // namespace tween_test
@@ -226,6 +232,21 @@ TEST_F(TweenTest, FadeOfAGraphicEndsOnTheTargetOpacity) {
     EXPECT_NEAR(probe->alpha, 1.f - Easing::Evaluate(Ease::OutCubic, 0.5f), 1e-5f);
     Frames(3, 0.1f);
     EXPECT_EQ(probe->alpha, 0.f);
+}
+
+TEST_F(TweenTest, ColourAndFillTweensShareTheirTargetsKey) {
+    GameObject* go = GameObject::Create("Bar");
+    auto* probe = go->AddComponent<FadeProbe>();
+    Tweens::ColorTo(*probe, Color(0, 0, 1, 0.5f), 0.5f).SetEase(Ease::Linear);
+    Tweens::FillAmount(*probe, 0.8f, 0.5f).SetEase(Ease::OutQuad);
+    Frame(0.25f);
+    EXPECT_NEAR(probe->color.r, 0.5f, 1e-6f);
+    EXPECT_NEAR(probe->color.a, 0.75f, 1e-6f);
+    EXPECT_NEAR(probe->fill, 0.8f * 0.75f, 1e-6f);
+    // Found through any of its bases: one object, one key.
+    EXPECT_EQ(TweenManager::Kill(static_cast<ITweenFill*>(probe), true), 2);
+    EXPECT_EQ(probe->color, Color(0, 0, 1, 0.5f));
+    EXPECT_EQ(probe->fill, 0.8f);
 }
 
 TEST_F(TweenTest, FullTurnBeyond360AndLocalAxisSpin) {
