@@ -9,6 +9,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/StaticBatching.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/UiBatch.h"
 #include "tests/engine/render/RenderTestFixture.h"
 
 using namespace engine;
@@ -275,4 +276,36 @@ TEST_F(SceneRender, ScreenshotFileHoldsTheScreenTopRowFirst) {
 
     EXPECT_FALSE(Screenshot::Save((DataDir() / "missing" / "shot.png").string()));
     EXPECT_TRUE(LoggedContains("cannot be written"));
+}
+
+TEST_F(SceneRender, OverlayQuadsDrawOverTheCamerasInFewCalls) {
+    auto* cam = GameObject::Create("Main")->AddComponent<Camera>();
+    cam->SetBackgroundColor({0, 0, 1, 1});
+    Camera* coin = MakeCamera({50, 0, 0}, {50, 0, 1}, 16, 16, {0, 1, 0, 1}); // a green picture
+    const int w = Screen::Width(), h = Screen::Height();
+    int id = RenderSystem::AddOverlay(0, [&] {
+        UiBatch::Begin(w, h);
+        for (int i = 0; i < 10; ++i) // ten plain quads: one call
+            UiBatch::AddRect({10.f + i * 4.f, 10.f, 4.f, 20.f}, {0, 0, 1, 1}, {1, 0, 0, 1}, nullptr);
+        UiBatch::AddRect({80.f, 10.f, 40.f, 40.f}, {0, 0, 1, 1}, Color::White(), coin->TargetTexture().get());
+        UiBatch::SetClip({0.f, 100.f, 30.f, 60.f});
+        UiBatch::AddRect({10.f, 100.f, 40.f, 40.f}, {0, 0, 1, 1}, {1, 1, 0, 0.5f}, nullptr);
+        UiBatch::End();
+    });
+    RenderSystem::RenderFrame();
+    RenderSystem::RemoveOverlay(id);
+    Picture p = Screenshot::Capture();
+    Keep(p, "overlay");
+    EXPECT_GT(Mean(p, 12, 12, 48, 28).r, 0.95f);        // the red strip
+    Rgb rt = Mean(p, 85, 15, 115, 45);                   // the coin camera's picture
+    EXPECT_GT(rt.g, 0.95f);
+    EXPECT_LT(rt.r + rt.b, 0.05f);
+    Rgb half = Mean(p, 12, 105, 28, 135);                // yellow at half alpha over blue
+    EXPECT_NEAR(half.r, 0.5f, 0.03f);
+    EXPECT_NEAR(half.b, 0.5f, 0.03f);
+    EXPECT_GT(Mean(p, 32, 105, 48, 135).b, 0.95f);       // clipped away
+    // Two cameras draw nothing but their clears; the overlay takes three calls.
+    EXPECT_EQ(RenderSystem::LastFrameStats().drawCalls, 3);
+    RenderSystem::RenderFrame();
+    EXPECT_EQ(RenderSystem::LastFrameStats().drawCalls, 0); // removed
 }
