@@ -3,6 +3,10 @@
 #include "engine/core/Exceptions.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Resources.h"
+#include "engine/core/World.h"
+#include "engine/render/LayerMask.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
@@ -123,4 +127,67 @@ TEST_F(RenderAssets, TemplateBuildsRenderComponentsFromData) {
     GameObject* second = Instantiate(*tpl);
     EXPECT_EQ(second->GetComponent<MeshFilter>()->SharedMesh(), mf->SharedMesh());
     EXPECT_EQ(second->GetComponent<MeshRenderer>()->SharedMaterial(), mr->SharedMaterial());
+}
+
+TEST_F(RenderAssets, BadRenderFieldFormsNameTheValue) {
+    struct Case {
+        const char* json;
+        const char* message;
+        void (*read)(const nlohmann::json&, LoadContext&);
+    } cases[] = {
+        {R"(["Default", "NoSuchLayer"])", "/1: unknown layer \"NoSuchLayer\"",
+         [](const nlohmann::json& j, LoadContext& c) { LayerMask m; FieldCodec<LayerMask>::Read(m, j, c); }},
+        {R"("Default")", "expected a layer mask number or a list of layer names",
+         [](const nlohmann::json& j, LoadContext& c) { LayerMask m; FieldCodec<LayerMask>::Read(m, j, c); }},
+        {R"({"width": 0, "height": 64})", "/width: must be 1..8192",
+         [](const nlohmann::json& j, LoadContext& c) { std::shared_ptr<RenderTexture> t; FieldCodec<std::shared_ptr<RenderTexture>>::Read(t, j, c); }},
+        {R"({"width": 64, "height": 64, "msaa": 4})", "/msaa: unknown render texture setting",
+         [](const nlohmann::json& j, LoadContext& c) { std::shared_ptr<RenderTexture> t; FieldCodec<std::shared_ptr<RenderTexture>>::Read(t, j, c); }},
+        {R"({"shader": "toon"})", "/shader: expected one of \"lit\"",
+         [](const nlohmann::json& j, LoadContext& c) { std::shared_ptr<Material> m; FieldCodec<std::shared_ptr<Material>>::Read(m, j, c); }},
+        {R"({"colour": "#FFFFFF"})", "unknown material setting \"colour\"",
+         [](const nlohmann::json& j, LoadContext& c) { std::shared_ptr<Material> m; FieldCodec<std::shared_ptr<Material>>::Read(m, j, c); }},
+        {R"({"asset": "Render/Nothing"})", "asset \"Render/Nothing\" not found",
+         [](const nlohmann::json& j, LoadContext& c) { std::shared_ptr<Material> m; FieldCodec<std::shared_ptr<Material>>::Read(m, j, c); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        LoadContext ctx("Test/Field.prefab.json");
+        LoadContext::Scope s(ctx, "components");
+        try {
+            c.read(nlohmann::json::parse(c.json), ctx);
+            ADD_FAILURE() << "accepted";
+        } catch (const DataError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("Test/Field.prefab.json"), std::string::npos) << e.what();
+        }
+    }
+    // The good forms, for contrast.
+    LoadContext ctx("Test/Field.prefab.json");
+    LayerMask m;
+    FieldCodec<LayerMask>::Read(m, nlohmann::json::parse(R"(["Default", "UI"])"), ctx);
+    EXPECT_EQ(m.value, (1 << 0) | (1 << 5));
+    FieldCodec<LayerMask>::Read(m, -1, ctx);
+    EXPECT_TRUE(m.Contains(31));
+}
+
+TEST_F(RenderAssets, RenderersLeaveTheDrawListWhenSwitchedOffOrDestroyed) {
+    const size_t before = RenderSystem::Renderers().size();
+    GameObject* go = GameObject::Create("Box");
+    go->AddComponent<MeshFilter>()->SetSharedMesh(Primitives::Shared(PrimitiveType::Box));
+    auto* r = go->AddComponent<MeshRenderer>();
+    EXPECT_EQ(RenderSystem::Renderers().size(), before + 1);
+    r->SetEnabled(false);
+    EXPECT_EQ(RenderSystem::Renderers().size(), before);
+    r->SetEnabled(true);
+    go->SetActive(false);
+    EXPECT_EQ(RenderSystem::Renderers().size(), before);
+    go->SetActive(true);
+    EXPECT_EQ(RenderSystem::Renderers().size(), before + 1);
+    World::DestroyImmediate(go);
+    EXPECT_EQ(RenderSystem::Renderers().size(), before);
+    // Templates never draw.
+    GameObject* tpl = Resources::LoadTemplate("Render/Shelf");
+    ASSERT_NE(tpl, nullptr);
+    EXPECT_EQ(RenderSystem::Renderers().size(), before);
 }

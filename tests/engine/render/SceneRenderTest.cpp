@@ -309,3 +309,24 @@ TEST_F(SceneRender, OverlayQuadsDrawOverTheCamerasInFewCalls) {
     RenderSystem::RenderFrame();
     EXPECT_EQ(RenderSystem::LastFrameStats().drawCalls, 0); // removed
 }
+
+TEST_F(SceneRender, DrawsTheSameAfterTheContextIsMadeAgain) {
+    auto tex = Resources::LoadShared<Texture2D>("Render/Swatches");
+    auto mat = Unlit(Color::White());
+    mat->SetMainTexture(tex);
+    tex->SetFilter(FilterMode::Point);
+    Shape("Quad", Primitives::Shared(PrimitiveType::Quad), mat, {0, 0, 2});
+    Camera* cam = MakeCamera({0, 0, 0}, {0, 0, 1}, 32, 32);
+    cam->SetOrthographic(true);
+    cam->SetOrthographicSize(0.5f);
+    Picture first = Draw(*cam);
+    // Meshes, textures, shaders and render textures of the old context are
+    // forgotten and made again in the new one.
+    Window::Close();
+    EXPECT_FALSE(GraphicsDevice::IsReady());
+    RenderSystem::RenderFrame(); // nothing to draw with: a no-op
+    ASSERT_TRUE(Window::Open(160, 160, true, "render tests"));
+    Picture second = Draw(*cam);
+    EXPECT_EQ(first.rgba, second.rgba);
+    EXPECT_GT(At(second, 2, 28).r, 0.9f); // top-left swatch is red
+}
