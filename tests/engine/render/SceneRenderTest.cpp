@@ -144,6 +144,20 @@ TEST_F(SceneRender, CullingMaskAndFrustumDecideWhatIsDrawn) {
             EXPECT_EQ(st.culledRenderers, 1); // the box behind the camera
         }
     }
+    // Moving the hidden box (or its parent) into view brings it back.
+    GameObject* holder = GameObject::Create("Holder");
+    GameObject* behind = nullptr;
+    for (Renderer* r : RenderSystem::Renderers())
+        if (r->GetGameObject().Name() == "Behind") behind = &r->GetGameObject();
+    ASSERT_NE(behind, nullptr);
+    behind->GetTransform().SetParent(&holder->GetTransform());
+    cam->SetCullingMask({Layers::ALL});
+    Draw(*cam);
+    EXPECT_EQ(RenderSystem::LastFrameStats().culledRenderers, 1);
+    holder->GetTransform().SetPosition({0, 0, 9});
+    Picture p = Draw(*cam);
+    EXPECT_EQ(RenderSystem::LastFrameStats().culledRenderers, 0);
+    EXPECT_GT(Mean(p, 44, 28, 52, 36).b, 0.5f);
     Layers::Define(8, "");
 }
 
