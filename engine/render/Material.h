@@ -60,7 +60,7 @@ public:
 
     // Reads the written form; throws DataError through ctx.
     static std::shared_ptr<Material> FromJson(const nlohmann::json& j, LoadContext& ctx);
-    // The engine's fallback (lit white, or magenta-free grey where data failed).
+    // The engine's fallback for renderers without a material: lit light grey.
     static std::shared_ptr<Material> Default();
 
 private:

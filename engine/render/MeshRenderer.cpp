@@ -9,15 +9,23 @@ namespace engine {
 ENGINE_COMPONENT(MeshRenderer, Renderer)
 
 Mesh* MeshRenderer::DrawnMesh() const {
-    MeshFilter* f = GetComponent<MeshFilter>();
+    if (!_filter) _filter = GetComponent<MeshFilter>();
+    MeshFilter* f = _filter.Get();
     return f ? f->SharedMesh().get() : nullptr;
 }
 
 Bounds MeshRenderer::WorldBounds() const {
-    Mesh* m = DrawnMesh();
-    const Matrix4x4& world = GetTransform().LocalToWorldMatrix();
-    if (!m) return Bounds(Vector3(world[3]), Vector3(0.f));
-    return m->GetBounds().Transformed(world);
+    const Mesh* m = DrawnMesh();
+    const Transform& t = GetTransform();
+    // A mesh edited in place changes its bounds without changing the pointer.
+    if (t.Version() != _boundsVersion || m != _boundsMesh || (m && !(m->GetBounds() == _boundsLocal))) {
+        const Matrix4x4& world = t.LocalToWorldMatrix();
+        _worldBounds = m ? m->GetBounds().Transformed(world) : Bounds(Vector3(world[3]), Vector3(0.f));
+        _boundsVersion = t.Version();
+        _boundsMesh = m;
+        _boundsLocal = m ? m->GetBounds() : Bounds{};
+    }
+    return _worldBounds;
 }
 
 void MeshRenderer::Collect(DrawList& out, const Camera&) {

@@ -2,12 +2,11 @@
 // Draws the MeshFilter's mesh on the same object, once per material.
 //   {"type": "MeshRenderer", "material": {"asset": "Materials/Shelf"},
 //    "castShadows": true, "receiveShadows": true}
+#include "engine/render/MeshFilter.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
 
-class MeshFilter;
-class Mesh;
 
 class MeshRenderer final : public Renderer {
     ENGINE_TYPE(MeshRenderer)
@@ -18,6 +17,14 @@ public:
     void Collect(DrawList& out, const Camera& camera) override;
     // The mesh drawn (the MeshFilter's), null when there is none.
     Mesh* DrawnMesh() const;
+
+private:
+    // World bounds are kept until the transform or the mesh changes.
+    mutable Ref<MeshFilter> _filter;
+    mutable Bounds _worldBounds;
+    mutable uint64_t _boundsVersion = 0;
+    mutable const Mesh* _boundsMesh = nullptr;
+    mutable Bounds _boundsLocal;
 };
 
 } // namespace engine

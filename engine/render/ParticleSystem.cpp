@@ -205,6 +205,7 @@ void ParticleSystem::Spawn(const Matrix4x4& world) {
 void ParticleSystem::Emit(int count) {
     const Matrix4x4& world = GetTransform().LocalToWorldMatrix();
     for (int i = 0; i < count; ++i) Spawn(world);
+    UpdateBounds(world);
 }
 
 void ParticleSystem::Simulate(float dt) {
@@ -251,7 +252,15 @@ void ParticleSystem::Simulate(float dt) {
         }
     }
 
-    // World bounds for culling, with room for the quads.
+    UpdateBounds(world);
+    if (!_playing && _particles.empty() && _onStopped) {
+        auto cb = _onStopped;
+        cb(*this);
+    }
+}
+
+// World bounds for culling, with room for the quads.
+void ParticleSystem::UpdateBounds(const Matrix4x4& world) {
     if (_particles.empty()) {
         _bounds = Bounds(Vector3(world[3]), Vector3(0.f));
     } else {
@@ -266,10 +275,6 @@ void ParticleSystem::Simulate(float dt) {
         float scale = 1.f;
         for (float k : _sizeOverLifetime) scale = std::max(scale, k);
         _bounds = Bounds::FromMinMax(mn - Vector3(big * scale), mx + Vector3(big * scale));
-    }
-    if (!_playing && _particles.empty() && _onStopped) {
-        auto cb = _onStopped;
-        cb(*this);
     }
 }
 

@@ -110,6 +110,7 @@ protected:
 
 private:
     void Spawn(const Matrix4x4& world);
+    void UpdateBounds(const Matrix4x4& world);
     float Range(const Vector2& r);
 
     float _duration = 1.f;

@@ -304,18 +304,15 @@ bool RenderSystem::StreamInstanceData(const void* data, size_t bytes) {
     return true;
 }
 
-void RenderSystem::RenderCamera(Camera& camera) {
-    if (!GraphicsDevice::IsReady()) return;
+namespace {
+// Culls the registered renderers for `camera` and collects what it draws into
+// `drawn`, opaque first (sorted by state), then transparent (far to near).
+// Returns whether any lit item receives shadows.
+bool CollectView(Camera& camera, const ViewContext& v, std::vector<DrawItem>& drawn) {
     State& s = S();
     RenderStats& st = GraphicsDevice::Stats();
-    ++st.cameras;
-
-    const Matrix4x4 view = camera.WorldToCameraMatrix();
-    const Matrix4x4 proj = camera.ProjectionMatrix();
-    ViewContext v = MakeView(view, proj);
     Frustum frustum(v.viewProj);
     LayerMask mask = camera.CullingMask();
-
     s.list.Clear();
     for (Renderer* r : s.renderers) {
         if (r->IsStaticBatched() || !mask.Contains(r->GetGameObject().Layer())) continue;
@@ -333,13 +330,8 @@ void RenderSystem::RenderCamera(Camera& camera) {
         if (!anyReceiver && d.renderer && d.renderer->ReceiveShadows() && !d.custom && d.material->Shader() == ShaderKind::Lit)
             anyReceiver = true;
     }
-    // The shadow pass reuses the list; keep this camera's items aside.
-    std::vector<DrawItem> drawn;
+    drawn.clear();
     drawn.swap(items);
-    ShadowInfo shadow = RenderShadows(camera, anyReceiver);
-
-    // Opaque by queue and state (equal mesh and material next to each other),
-    // transparent by queue and then far to near.
     auto mid = std::partition(drawn.begin(), drawn.end(), [](const DrawItem& d) { return !IsTransparent(*d.material); });
     std::sort(drawn.begin(), mid, [](const DrawItem& a, const DrawItem& b) {
         if (a.material->RenderQueue() != b.material->RenderQueue()) return a.material->RenderQueue() < b.material->RenderQueue();
@@ -352,6 +344,29 @@ void RenderSystem::RenderCamera(Camera& camera) {
         if (a.material->RenderQueue() != b.material->RenderQueue()) return a.material->RenderQueue() < b.material->RenderQueue();
         return a.distance > b.distance;
     });
+    return anyReceiver;
+}
+} // namespace
+
+size_t RenderSystem::CollectForBenchmark(Camera& camera) {
+    ViewContext v = MakeView(camera.WorldToCameraMatrix(), camera.ProjectionMatrix());
+    static std::vector<DrawItem> drawn;
+    CollectView(camera, v, drawn);
+    size_t n = drawn.size();
+    drawn.swap(S().list.Items());
+    return n;
+}
+
+void RenderSystem::RenderCamera(Camera& camera) {
+    if (!GraphicsDevice::IsReady()) return;
+    State& s = S();
+    RenderStats& st = GraphicsDevice::Stats();
+    ++st.cameras;
+    ViewContext v = MakeView(camera.WorldToCameraMatrix(), camera.ProjectionMatrix());
+    // The shadow pass reuses the list; this camera's items are kept aside.
+    std::vector<DrawItem> drawn;
+    bool anyReceiver = CollectView(camera, v, drawn);
+    ShadowInfo shadow = RenderShadows(camera, anyReceiver);
 
     // Target, viewport, clear.
     if (camera.TargetTexture()) {
@@ -378,7 +393,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
     ++s.viewStamp;
     Submit(drawn, 0, drawn.size(), v, shadow);
     GraphicsDevice::SetScissor(false);
-    drawn.swap(items); // keep the storage for the next camera
+    drawn.swap(s.list.Items()); // keep the storage for the next camera
 }
 
 void RenderSystem::RenderFrame() {

@@ -35,6 +35,10 @@ public:
     static int AddOverlay(int order, std::function<void()> draw);
     static void RemoveOverlay(int id);
 
+    // Culling, collecting and sorting of one camera's view without drawing
+    // (the CPU side of a frame, for benchmarks); returns the items drawn.
+    static size_t CollectForBenchmark(Camera& camera);
+
     // What the last RenderFrame cost (reset at its start).
     static const RenderStats& LastFrameStats();
 
