@@ -58,6 +58,12 @@ void CameraBrain::Shake(const CameraShake& shake) {
     _shakes.push_back({shake, 0.f, 1.7f * static_cast<float>(++_shakeCount)});
 }
 
+std::vector<CameraShake> CameraBrain::ActiveShakes() const {
+    std::vector<CameraShake> v;
+    for (const RunningShake& s : _shakes) v.push_back(s.shake);
+    return v;
+}
+
 void CameraBrain::ManualUpdate(float dt) {
     for (RunningShake& s : _shakes) s.elapsed += dt;
     std::erase_if(_shakes, [](const RunningShake& s) { return s.elapsed >= s.shake.duration; });

@@ -78,6 +78,8 @@ public:
 
     void Shake(const CameraShake& shake);
     bool IsShaking() const { return !_shakes.empty(); }
+    // The shakes still running, as they were asked for.
+    std::vector<CameraShake> ActiveShakes() const;
 
     // (incoming, outgoing); outgoing is null for the first camera.
     Event<VirtualCamera*, VirtualCamera*> CameraActivated;
