@@ -38,6 +38,8 @@ const std::vector<CameraBrain*>& CameraBrain::Live() { return Brains(); }
 
 CameraBrain* CameraBrain::Main() { return Brains().empty() ? nullptr : Brains().back(); }
 
+CameraBrain::~CameraBrain() { std::erase(Brains(), this); }
+
 void CameraBrain::OnEnable() { Brains().push_back(this); }
 void CameraBrain::OnDisable() { std::erase(Brains(), this); }
 

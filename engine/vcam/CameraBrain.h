@@ -63,6 +63,7 @@ class CameraBrain : public Behaviour {
 
 public:
     static void Reflect(Reflector& r);
+    ~CameraBrain() override;
 
     VirtualCamera* ActiveVirtualCamera() const { return _active.Get(); }
     bool IsBlending() const { return _blend.has_value(); }
