@@ -5,6 +5,7 @@
 #include "engine/core/PlatformLog.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/GraphicsDevice.h"
 
 namespace engine {
 namespace {
@@ -48,38 +49,64 @@ Vector2 ToScreen(int x, int y) {
 }
 } // namespace
 
+namespace {
+// One attempt at a window and context with `samples` MSAA samples (0: none).
+bool TryOpen(int width, int height, const std::string& title, int samples, std::string& error) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    g_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!g_window) {
+        error = std::string("Window could not be created: ") + SDL_GetError();
+        return false;
+    }
+    g_context = SDL_GL_CreateContext(g_window);
+    if (!g_context) {
+        error = std::string("OpenGL ES 3 context could not be created: ") + SDL_GetError();
+        SDL_DestroyWindow(g_window);
+        g_window = nullptr;
+        return false;
+    }
+    return true;
+}
+} // namespace
+
 bool Window::Open(int width, int height, bool offscreen, const std::string& title) {
+    if (g_window) return true; // one window per run; later callers share it
     if (offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         PlatformLog::Write(LogLevel::Error, std::string("Video could not start: ") + SDL_GetError());
         return false;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    g_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
-    if (!g_window) {
-        PlatformLog::Write(LogLevel::Error, std::string("Window could not be created: ") + SDL_GetError());
+    // Multisampling where the driver offers it (smooth shelf edges); plain otherwise.
+    std::string error;
+    bool ok = false;
+    for (int samples : {4, 0})
+        if ((ok = TryOpen(width, height, title, samples, error))) break;
+    if (!ok) {
+        PlatformLog::Write(LogLevel::Error, error);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
-    g_context = SDL_GL_CreateContext(g_window);
-    if (!g_context) {
-        PlatformLog::Write(LogLevel::Error, std::string("OpenGL ES 3 context could not be created: ") + SDL_GetError());
-        SDL_DestroyWindow(g_window);
-        g_window = nullptr;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return false;
-    }
-    SDL_GL_SetSwapInterval(offscreen ? 0 : 1);
+    // Vsync on a real screen (adaptive first); offscreen frames run free.
+    if (!offscreen && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    if (offscreen) SDL_GL_SetSwapInterval(0);
     UpdateScreen();
+    GraphicsDevice::OnContextCreated();
     return true;
 }
 
 void Window::Close() {
+    if (g_context) GraphicsDevice::OnContextDestroyed();
     if (g_context) SDL_GL_DeleteContext(g_context);
     if (g_window) SDL_DestroyWindow(g_window);
     g_context = nullptr;

@@ -1,0 +1,55 @@
+#pragma once
+// What one camera draws this frame: the renderers' submissions after culling,
+// and the per-view values every shader gets.
+#include <vector>
+
+#include "engine/math/Math.h"
+
+namespace engine {
+
+class Mesh;
+class Material;
+class Renderer;
+
+struct ViewContext {
+    Matrix4x4 view{1.f};
+    Matrix4x4 projection{1.f};
+    Matrix4x4 viewProj{1.f};
+    Vector3 cameraPosition{0.f};
+    Vector3 cameraForward{0.f, 0.f, 1.f};
+    Vector3 cameraRight{1.f, 0.f, 0.f};
+    Vector3 cameraUp{0.f, 1.f, 0.f};
+    bool shadowPass = false;
+};
+
+struct DrawItem {
+    Mesh* mesh = nullptr;
+    Material* material = nullptr;
+    Matrix4x4 matrix{1.f};
+    Renderer* renderer = nullptr;
+    float distance = 0.f;
+    // Drawn by renderer->DrawCustom (particles) instead of a mesh draw.
+    bool custom = false;
+};
+
+class DrawList {
+public:
+    void Add(Mesh* mesh, Material* material, const Matrix4x4& matrix, Renderer* renderer) {
+        _items.push_back({mesh, material, matrix, renderer, 0.f, false});
+    }
+    void AddCustom(Material* material, const Vector3& centre, Renderer* renderer) {
+        DrawItem d;
+        d.material = material;
+        d.matrix = glm::translate(Matrix4x4(1.f), centre);
+        d.renderer = renderer;
+        d.custom = true;
+        _items.push_back(d);
+    }
+    std::vector<DrawItem>& Items() { return _items; }
+    void Clear() { _items.clear(); }
+
+private:
+    std::vector<DrawItem> _items;
+};
+
+} // namespace engine

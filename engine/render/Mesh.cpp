@@ -1,0 +1,151 @@
+#include "engine/render/Mesh.h"
+
+#include <GLES3/gl3.h>
+
+#include <cstddef>
+
+#include "engine/core/Exceptions.h"
+#include "engine/render/GraphicsDevice.h"
+
+namespace engine {
+
+Color32 Color32::From(const Color& c) {
+    auto b = [](float v) { return static_cast<uint8_t>(Mathf::Clamp01(v) * 255.f + 0.5f); };
+    return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+
+Mesh::~Mesh() {
+    GraphicsDevice::DeleteVertexArray(_vao, _generation);
+    GraphicsDevice::DeleteBuffer(_vbo, _generation);
+    GraphicsDevice::DeleteBuffer(_ibo, _generation);
+}
+
+void Mesh::SetVertices(std::vector<Vertex> vertices) {
+    if (_indexFormat == IndexFormat::UInt16 && vertices.size() > 65535)
+        throw InvalidOperationException("Mesh \"" + Name() + "\" has " + std::to_string(vertices.size()) +
+                                        " vertices: more than 65535 need 32-bit indices");
+    _vertices = std::move(vertices);
+    RecalculateBounds();
+    _dirty = true;
+}
+
+void Mesh::SetIndices(std::vector<uint32_t> indices) {
+    if (indices.size() % 3 != 0)
+        throw ArgumentException("Mesh \"" + Name() + "\": index count " + std::to_string(indices.size()) +
+                                " is not a multiple of 3");
+    for (uint32_t i : indices)
+        if (i >= _vertices.size())
+            throw ArgumentOutOfRangeException("indices", "Mesh \"" + Name() + "\": index " + std::to_string(i) +
+                                                             " is past the " + std::to_string(_vertices.size()) +
+                                                             " vertices");
+    _indices = std::move(indices);
+    _dirty = true;
+}
+
+void Mesh::Clear() {
+    _vertices.clear();
+    _indices.clear();
+    _bounds = Bounds{};
+    _dirty = true;
+}
+
+void Mesh::SetIndexFormat(IndexFormat format) {
+    if (format == IndexFormat::UInt16 && _vertices.size() > 65535)
+        throw InvalidOperationException("Mesh \"" + Name() + "\" has " + std::to_string(_vertices.size()) +
+                                        " vertices: more than 65535 need 32-bit indices");
+    _indexFormat = format;
+    _dirty = true;
+}
+
+void Mesh::RecalculateBounds() {
+    if (_vertices.empty()) {
+        _bounds = Bounds{};
+        return;
+    }
+    Vector3 mn = _vertices[0].position, mx = mn;
+    for (const Vertex& v : _vertices) {
+        mn = glm::min(mn, v.position);
+        mx = glm::max(mx, v.position);
+    }
+    _bounds = Bounds::FromMinMax(mn, mx);
+}
+
+void Mesh::RecalculateNormals() {
+    std::vector<Vector3> n(_vertices.size(), Vector3(0.f));
+    for (size_t t = 0; t + 2 < _indices.size(); t += 3) {
+        const Vector3& a = _vertices[_indices[t]].position;
+        const Vector3& b = _vertices[_indices[t + 1]].position;
+        const Vector3& c = _vertices[_indices[t + 2]].position;
+        Vector3 f = glm::cross(b - a, c - a);
+        for (int k = 0; k < 3; ++k) n[_indices[t + static_cast<size_t>(k)]] += f;
+    }
+    for (size_t i = 0; i < n.size(); ++i) {
+        float l = glm::length(n[i]);
+        if (l > 0.f) _vertices[i].normal = n[i] / l;
+    }
+    _dirty = true;
+}
+
+void Mesh::OrientTrianglesToNormals() {
+    for (size_t t = 0; t + 2 < _indices.size(); t += 3) {
+        const Vertex& a = _vertices[_indices[t]];
+        const Vertex& b = _vertices[_indices[t + 1]];
+        const Vertex& c = _vertices[_indices[t + 2]];
+        Vector3 f = glm::cross(b.position - a.position, c.position - a.position);
+        if (glm::dot(f, a.normal + b.normal + c.normal) < 0.f) std::swap(_indices[t + 1], _indices[t + 2]);
+    }
+    _dirty = true;
+}
+
+bool Mesh::Bind() {
+    if (!GraphicsDevice::IsReady() || _indices.empty()) return false;
+    if (_generation != GraphicsDevice::ContextGeneration()) {
+        // Buffers of an older context are gone with it.
+        _vao = _vbo = _ibo = 0;
+        _generation = GraphicsDevice::ContextGeneration();
+        _dirty = true;
+    }
+    if (!_vao) {
+        glGenVertexArrays(1, &_vao);
+        glGenBuffers(1, &_vbo);
+        glGenBuffers(1, &_ibo);
+        GraphicsDevice::BindVertexArray(_vao);
+        glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
+        const GLsizei stride = sizeof(Vertex);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+    } else {
+        GraphicsDevice::BindVertexArray(_vao);
+    }
+    if (_dirty) {
+        glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)), _vertices.data(),
+                     GL_STATIC_DRAW);
+        if (_indexFormat == IndexFormat::UInt16) {
+            std::vector<uint16_t> small(_indices.begin(), _indices.end());
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(small.size() * 2), small.data(), GL_STATIC_DRAW);
+        } else {
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_indices.size() * 4), _indices.data(),
+                         GL_STATIC_DRAW);
+        }
+        _uploadedIndices = static_cast<int>(_indices.size());
+        _dirty = false;
+    }
+    return true;
+}
+
+void Mesh::DrawBound(int instances, bool shadowPass) const {
+    GLenum type = _indexFormat == IndexFormat::UInt16 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+    if (instances <= 1) glDrawElements(GL_TRIANGLES, _uploadedIndices, type, nullptr);
+    else glDrawElementsInstanced(GL_TRIANGLES, _uploadedIndices, type, nullptr, instances);
+    GraphicsDevice::CountDraw(_uploadedIndices / 3, instances < 1 ? 1 : instances, shadowPass);
+}
+
+} // namespace engine

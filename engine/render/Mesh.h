@@ -1,0 +1,88 @@
+#pragma once
+// Triangle mesh: interleaved vertices (position, normal, uv, colour) and
+// indices, with its bounds. Front faces: the geometric normal
+// cross(b - a, c - a) of each triangle points out of the surface. Indices are
+// kept as 32-bit numbers; the index format says what the GPU gets, and a mesh
+// with more than 65,535 vertices must use 32-bit indices. GPU buffers are
+// (re)built on the first draw after a change, so meshes can be made without
+// a GL context.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Asset.h"
+#include "engine/core/FieldCodec.h"
+#include "engine/math/Bounds.h"
+
+namespace engine {
+
+struct Color32 {
+    uint8_t r = 255, g = 255, b = 255, a = 255;
+    static Color32 From(const Color& c);
+    bool operator==(const Color32&) const = default;
+};
+
+struct Vertex {
+    Vector3 position{0.f};
+    Vector3 normal{0.f, 1.f, 0.f};
+    Vector2 uv{0.f};
+    Color32 color{};
+};
+static_assert(sizeof(Vertex) == 36, "vertex layout is shared with the shaders");
+
+enum class IndexFormat { UInt16, UInt32 };
+
+class Mesh : public Asset {
+public:
+    Mesh() = default;
+    ~Mesh() override;
+
+    const std::vector<Vertex>& Vertices() const { return _vertices; }
+    const std::vector<uint32_t>& Indices() const { return _indices; }
+    int VertexCount() const { return static_cast<int>(_vertices.size()); }
+    int IndexCount() const { return static_cast<int>(_indices.size()); }
+    int TriangleCount() const { return static_cast<int>(_indices.size() / 3); }
+
+    // Replaces the vertices; a 16-bit mesh grown past 65,535 vertices throws.
+    void SetVertices(std::vector<Vertex> vertices);
+    // Every index must name a vertex and the count must be a multiple of 3.
+    void SetIndices(std::vector<uint32_t> indices);
+    void Clear();
+
+    IndexFormat GetIndexFormat() const { return _indexFormat; }
+    void SetIndexFormat(IndexFormat format);
+
+    const Bounds& GetBounds() const { return _bounds; }
+    void RecalculateBounds();
+    // Smooth normals from the triangles (area weighted).
+    void RecalculateNormals();
+    // Reverses triangles whose winding disagrees with their vertex normals.
+    void OrientTrianglesToNormals();
+
+    // Binds the mesh's vertex array, uploading first when it changed. False
+    // without a context or for an empty mesh.
+    bool Bind();
+    // Draws the bound mesh `instances` times (1: a plain draw).
+    void DrawBound(int instances, bool shadowPass) const;
+
+private:
+    std::vector<Vertex> _vertices;
+    std::vector<uint32_t> _indices;
+    IndexFormat _indexFormat = IndexFormat::UInt16;
+    Bounds _bounds;
+    bool _dirty = true;
+    unsigned _vao = 0, _vbo = 0, _ibo = 0;
+    uint32_t _generation = 0;
+    int _uploadedIndices = 0;
+};
+
+// Written forms of a mesh field: a primitive's name ("box", "roundedBox",
+// "cylinder", "cone", "sphere", "capsule", "torus", "plane", "quad") or an
+// object {"primitive": name, parameters...} (see Primitives.h). Equal forms
+// share one mesh.
+template <> struct FieldCodec<std::shared_ptr<Mesh>> {
+    static void Read(std::shared_ptr<Mesh>& v, const nlohmann::json& j, LoadContext& ctx);
+    static void Remap(std::shared_ptr<Mesh>&, CopyContext&) {}
+};
+
+} // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+// Merges meshes into one: each part's vertices moved by its matrix (normals
+// by the matching normal matrix), indices offset, always 32-bit indices so
+// tens of thousands of small products fit in one mesh.
+#include <memory>
+#include <vector>
+
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+struct CombineInstance {
+    const Mesh* mesh = nullptr;
+    Matrix4x4 transform{1.f};
+    // Multiplies the vertex colours (lets one material tint many parts).
+    Color color = Color::White();
+};
+
+class MeshCombine {
+public:
+    // Parts without a mesh are skipped. A part whose matrix mirrors
+    // (negative determinant) keeps its faces outward.
+    static std::shared_ptr<Mesh> Combine(const std::vector<CombineInstance>& parts);
+    static void CombineInto(Mesh& target, const std::vector<CombineInstance>& parts);
+};
+
+} // namespace engine

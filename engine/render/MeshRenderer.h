@@ -1,0 +1,30 @@
+#pragma once
+// Draws the MeshFilter's mesh on the same object, once per material.
+//   {"type": "MeshRenderer", "material": {"asset": "Materials/Shelf"},
+//    "castShadows": true, "receiveShadows": true}
+#include "engine/render/MeshFilter.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+
+class MeshRenderer final : public Renderer {
+    ENGINE_TYPE(MeshRenderer)
+
+public:
+    static void Reflect(Reflector& r) {}
+    Bounds WorldBounds() const override;
+    void Collect(DrawList& out, const Camera& camera) override;
+    // The mesh drawn (the MeshFilter's), null when there is none.
+    Mesh* DrawnMesh() const;
+
+private:
+    // World bounds are kept until the transform or the mesh changes.
+    mutable Ref<MeshFilter> _filter;
+    mutable Bounds _worldBounds;
+    mutable uint64_t _boundsVersion = 0;
+    mutable const Mesh* _boundsMesh = nullptr;
+    mutable Bounds _boundsLocal;
+};
+
+} // namespace engine

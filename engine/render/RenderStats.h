@@ -1,0 +1,29 @@
+#pragma once
+#include <string>
+
+// What the last frame cost the GPU driver: counted by the device on every
+// submission, reset at the start of each frame by the render system.
+namespace engine {
+
+struct RenderStats {
+    int drawCalls = 0;          // every glDraw* call, shadow pass included
+    int shadowDrawCalls = 0;
+    int triangles = 0;
+    int instancedBatches = 0;   // instanced draw calls
+    int instances = 0;          // objects drawn through instancing
+    int staticBatches = 0;      // combined static meshes drawn
+    int visibleRenderers = 0;   // after culling, all cameras
+    int culledRenderers = 0;
+    int cameras = 0;
+    void Reset() { *this = RenderStats{}; }
+    // One line for logs and the --stats report.
+    std::string Describe() const {
+        return "draw calls " + std::to_string(drawCalls) + " (shadow " + std::to_string(shadowDrawCalls) + "), triangles " +
+               std::to_string(triangles) + ", instanced batches " + std::to_string(instancedBatches) + " (" +
+               std::to_string(instances) + " objects), static batches " + std::to_string(staticBatches) +
+               ", visible renderers " + std::to_string(visibleRenderers) + ", culled " + std::to_string(culledRenderers) +
+               ", cameras " + std::to_string(cameras);
+    }
+};
+
+} // namespace engine

@@ -1,0 +1,446 @@
+#include "engine/render/RenderSystem.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Frustum.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
+#include "engine/render/ShadowMap.h"
+
+namespace engine {
+
+ENGINE_SUBSYSTEM(RenderSystem)
+
+namespace {
+
+struct Overlay {
+    int id;
+    int order;
+    std::function<void()> draw;
+};
+
+struct InstanceData {
+    float model[16];
+    float color[4];
+};
+static_assert(sizeof(InstanceData) == 80);
+
+constexpr int MAX_INSTANCES_PER_DRAW = 1024;
+
+struct State {
+    std::vector<Renderer*> renderers;
+    std::unordered_map<Renderer*, size_t> index;
+    std::vector<Overlay> overlays;
+    int nextOverlay = 1;
+    RenderStats last;
+    bool instancing = true;
+    DrawList list;
+    std::vector<Renderer*> casters;
+    ShadowMap shadow;
+    unsigned instanceBuffer = 0;
+    uint32_t instanceGeneration = 0;
+    size_t instanceCapacity = 0;
+    std::vector<InstanceData> instances;
+    // Frame values already given to a program during this view.
+    std::unordered_map<unsigned, int> programStamp;
+    int viewStamp = 0;
+};
+State& S() {
+    static State s;
+    return s;
+}
+
+bool IsTransparent(const Material& m) { return m.IsTransparent() || m.RenderQueue() >= 2500; }
+
+struct ShadowInfo {
+    bool enabled = false;
+    Matrix4x4 viewProj{1.f};
+    unsigned texture = 0;
+    float texel = 0.f;
+    float strength = 0.f;
+    float normalBias = 0.f;
+};
+
+void SetViewUniforms(const Shader& sh, const ViewContext& v, const ShadowInfo& shadow) {
+    State& s = S();
+    auto [it, inserted] = s.programStamp.try_emplace(sh.Program(), -1);
+    if (it->second == s.viewStamp) return;
+    it->second = s.viewStamp;
+    sh.Set(ShaderUniform::ViewProj, v.viewProj);
+    sh.Set(ShaderUniform::CameraPos, v.cameraPosition);
+    sh.Set(ShaderUniform::CameraRight, v.cameraRight);
+    sh.Set(ShaderUniform::CameraUp, v.cameraUp);
+    if (v.shadowPass) return;
+    const EnvironmentValues& env = RenderSettings::Current();
+    Light* light = Light::Main();
+    if (light) {
+        Color c = light->GetColor();
+        float i = light->Intensity();
+        sh.Set(ShaderUniform::LightDir, light->Direction());
+        sh.Set(ShaderUniform::LightColor, Vector3(c.r * i, c.g * i, c.b * i));
+    } else {
+        sh.Set(ShaderUniform::LightDir, Vector3(0.f, -1.f, 0.f));
+        sh.Set(ShaderUniform::LightColor, Vector3(0.f));
+    }
+    sh.Set(ShaderUniform::AmbientSky, Vector3(env.ambientSky.r, env.ambientSky.g, env.ambientSky.b));
+    sh.Set(ShaderUniform::AmbientGround, Vector3(env.ambientGround.r, env.ambientGround.g, env.ambientGround.b));
+    sh.Set(ShaderUniform::Fog, Vector4(env.fogStart, env.fogEnd, env.fog ? 1.f : 0.f, 0.f));
+    sh.Set(ShaderUniform::FogColor, Vector3(env.fogColor.r, env.fogColor.g, env.fogColor.b));
+    sh.Set(ShaderUniform::LightViewProj, shadow.viewProj);
+    sh.Set(ShaderUniform::Shadow, Vector4(shadow.strength, shadow.texel, shadow.enabled ? 1.f : 0.f, 0.f));
+    sh.Set(ShaderUniform::ShadowNormalBias, shadow.normalBias);
+    if (sh.Has(ShaderUniform::ShadowMap))
+        GraphicsDevice::BindTexture(1, shadow.enabled ? shadow.texture : 0);
+}
+
+// Binds the program and values of `m`; null when it cannot draw.
+const Shader* BindMaterial(Material& m, bool instanced, bool receiveShadows, const ViewContext& v,
+                           const ShadowInfo& shadow) {
+    const Shader* sh = Shader::Get(v.shadowPass ? ShaderKind::ShadowCaster : m.Shader(),
+                                   instanced && m.Shader() != ShaderKind::Particles && m.Shader() != ShaderKind::UI);
+    if (!sh) return nullptr;
+    sh->Use();
+    SetViewUniforms(*sh, v, shadow);
+    GraphicsDevice::SetCull(m.Cull());
+    if (v.shadowPass) {
+        GraphicsDevice::SetBlend(BlendMode::Opaque);
+        GraphicsDevice::SetDepth(true, true);
+        return sh;
+    }
+    GraphicsDevice::SetBlend(m.Blend());
+    GraphicsDevice::SetDepth(true, m.DepthWrite());
+    sh->Set(ShaderUniform::Color, m.GetColor());
+    const Color& e = m.Emission();
+    sh->Set(ShaderUniform::Emission, Vector3(e.r, e.g, e.b));
+    Vector2 sc = m.TextureScale(), of = m.TextureOffset();
+    sh->Set(ShaderUniform::UVTransform, Vector4(sc.x, sc.y, of.x, of.y));
+    unsigned tex = m.MainTexture() ? m.MainTexture()->NativeHandle() : 0;
+    GraphicsDevice::BindTexture(0, tex ? tex : GraphicsDevice::WhiteTexture());
+    sh->Set(ShaderUniform::Flags, Vector4(tex ? 1.f : 0.f, m.VertexColors() ? 1.f : 0.f, receiveShadows ? 1.f : 0.f, 0.f));
+    return sh;
+}
+
+void EnsureInstanceBuffer(size_t bytes) {
+    State& s = S();
+    if (s.instanceGeneration != GraphicsDevice::ContextGeneration()) {
+        s.instanceBuffer = 0;
+        s.instanceCapacity = 0;
+        s.instanceGeneration = GraphicsDevice::ContextGeneration();
+    }
+    if (!s.instanceBuffer) glGenBuffers(1, &s.instanceBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
+    if (bytes > s.instanceCapacity) {
+        s.instanceCapacity = std::max(bytes, s.instanceCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instanceCapacity), nullptr, GL_STREAM_DRAW);
+    }
+}
+
+void DrawInstanced(Mesh& mesh, const std::vector<InstanceData>& data, bool shadowPass) {
+    if (!mesh.Bind()) return;
+    RenderSystem::StreamInstanceData(data.data(), data.size() * sizeof(InstanceData));
+    for (int c = 0; c < 4; ++c) {
+        glEnableVertexAttribArray(static_cast<GLuint>(4 + c));
+        glVertexAttribPointer(static_cast<GLuint>(4 + c), 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                              reinterpret_cast<void*>(static_cast<uintptr_t>(c * 16)));
+        glVertexAttribDivisor(static_cast<GLuint>(4 + c), 1);
+    }
+    glEnableVertexAttribArray(8);
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData), reinterpret_cast<void*>(64));
+    glVertexAttribDivisor(8, 1);
+    mesh.DrawBound(static_cast<int>(data.size()), shadowPass);
+    for (GLuint a = 4; a <= 8; ++a) {
+        glVertexAttribDivisor(a, 0);
+        glDisableVertexAttribArray(a);
+    }
+    RenderStats& st = GraphicsDevice::Stats();
+    ++st.instancedBatches;
+    st.instances += static_cast<int>(data.size());
+}
+
+// Draws items [begin, end), grouping runs of one instanced material and mesh.
+void Submit(std::vector<DrawItem>& items, size_t begin, size_t end, const ViewContext& v, const ShadowInfo& shadow) {
+    State& s = S();
+    size_t i = begin;
+    while (i < end) {
+        DrawItem& d = items[i];
+        Material& m = *d.material;
+        bool receive = d.renderer ? d.renderer->ReceiveShadows() : false;
+        if (d.custom) {
+            if (const Shader* sh = BindMaterial(m, false, receive, v, shadow)) {
+                (void)sh;
+                d.renderer->DrawCustom(v, m);
+            }
+            ++i;
+            continue;
+        }
+        size_t j = i + 1;
+        if (s.instancing && m.EnableInstancing()) {
+            while (j < end && j - i < MAX_INSTANCES_PER_DRAW && !items[j].custom && items[j].mesh == d.mesh &&
+                   items[j].material == d.material &&
+                   (v.shadowPass || (items[j].renderer ? items[j].renderer->ReceiveShadows() : false) == receive))
+                ++j;
+        }
+        const Shader* sh = BindMaterial(m, j - i > 1, receive, v, shadow);
+        if (sh) {
+            if (j - i > 1) {
+                s.instances.clear();
+                for (size_t k = i; k < j; ++k) {
+                    InstanceData inst;
+                    std::memcpy(inst.model, glm::value_ptr(items[k].matrix), sizeof inst.model);
+                    inst.color[0] = inst.color[1] = inst.color[2] = inst.color[3] = 1.f;
+                    s.instances.push_back(inst);
+                }
+                DrawInstanced(*d.mesh, s.instances, v.shadowPass);
+            } else if (d.mesh->Bind()) {
+                sh->Set(ShaderUniform::Model, d.matrix);
+                d.mesh->DrawBound(1, v.shadowPass);
+                if (d.renderer && d.renderer->IsStaticBatch()) ++GraphicsDevice::Stats().staticBatches;
+            }
+        }
+        i = j;
+    }
+}
+
+ViewContext MakeView(const Matrix4x4& view, const Matrix4x4& proj) {
+    ViewContext v;
+    v.view = view;
+    v.projection = proj;
+    v.viewProj = proj * view;
+    Matrix4x4 inv = glm::inverse(view);
+    v.cameraPosition = Vector3(inv[3]);
+    v.cameraRight = Vec3::Normalized(Vector3(inv[0]));
+    v.cameraUp = Vec3::Normalized(Vector3(inv[1]));
+    v.cameraForward = Vec3::Normalized(-Vector3(inv[2])); // eye space looks down -z
+    return v;
+}
+
+ShadowInfo RenderShadows(const Camera& camera, bool anyReceiver) {
+    State& s = S();
+    ShadowInfo info;
+    Light* light = Light::Main();
+    if (!light || light->Shadows() == LightShadows::None || !anyReceiver) return info;
+    if (!s.shadow.Begin(camera, *light)) return info;
+    ViewContext lv = MakeView(s.shadow.LightView(), s.shadow.LightProjection());
+    lv.shadowPass = true;
+    ++s.viewStamp;
+    Frustum frustum(lv.viewProj);
+    LayerMask mask = camera.CullingMask();
+    s.list.Clear();
+    for (Renderer* r : s.renderers) {
+        if (!r->CastShadows() || r->IsStaticBatched() || !mask.Contains(r->GetGameObject().Layer())) continue;
+        if (!frustum.Intersects(r->WorldBounds())) continue;
+        r->Collect(s.list, camera);
+    }
+    auto& items = s.list.Items();
+    std::erase_if(items, [](const DrawItem& d) { return d.custom || IsTransparent(*d.material); });
+    std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        return a.material < b.material;
+    });
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.f);
+    // One caster program for all: group by mesh alone when instancing.
+    Submit(items, 0, items.size(), lv, info);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    info.enabled = true;
+    info.viewProj = s.shadow.LightViewProj();
+    info.texture = s.shadow.DepthTexture();
+    info.texel = s.shadow.TexelSize();
+    info.strength = Mathf::Clamp01(light->ShadowStrength());
+    info.normalBias = light->ShadowNormalBias();
+    if (light->Shadows() == LightShadows::Hard) info.texel *= 0.35f;
+    return info;
+}
+
+} // namespace
+
+void RenderSystem::Register(Renderer& r) {
+    State& s = S();
+    if (s.index.count(&r)) return;
+    s.index[&r] = s.renderers.size();
+    s.renderers.push_back(&r);
+}
+
+void RenderSystem::Unregister(Renderer& r) {
+    State& s = S();
+    auto it = s.index.find(&r);
+    if (it == s.index.end()) return;
+    size_t i = it->second;
+    s.index.erase(it);
+    if (i + 1 != s.renderers.size()) {
+        s.renderers[i] = s.renderers.back();
+        s.index[s.renderers[i]] = i;
+    }
+    s.renderers.pop_back();
+}
+
+const std::vector<Renderer*>& RenderSystem::Renderers() { return S().renderers; }
+
+void RenderSystem::SetInstancingEnabled(bool enabled) { S().instancing = enabled; }
+bool RenderSystem::InstancingEnabled() { return S().instancing; }
+
+bool RenderSystem::StreamInstanceData(const void* data, size_t bytes) {
+    if (!GraphicsDevice::IsReady()) return false;
+    EnsureInstanceBuffer(bytes);
+    // Orphan the old storage so the driver need not wait for earlier draws.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(S().instanceCapacity), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+    return true;
+}
+
+namespace {
+// Culls the registered renderers for `camera` and collects what it draws into
+// `drawn`, opaque first (sorted by state), then transparent (far to near).
+// Returns whether any lit item receives shadows.
+bool CollectView(Camera& camera, const ViewContext& v, std::vector<DrawItem>& drawn) {
+    State& s = S();
+    RenderStats& st = GraphicsDevice::Stats();
+    Frustum frustum(v.viewProj);
+    LayerMask mask = camera.CullingMask();
+    s.list.Clear();
+    for (Renderer* r : s.renderers) {
+        if (r->IsStaticBatched() || !mask.Contains(r->GetGameObject().Layer())) continue;
+        if (!frustum.Intersects(r->WorldBounds())) {
+            ++st.culledRenderers;
+            continue;
+        }
+        ++st.visibleRenderers;
+        r->Collect(s.list, camera);
+    }
+    auto& items = s.list.Items();
+    bool anyReceiver = false;
+    for (DrawItem& d : items) {
+        d.distance = glm::dot(Vector3(d.matrix[3]) - v.cameraPosition, v.cameraForward);
+        if (!anyReceiver && d.renderer && d.renderer->ReceiveShadows() && !d.custom && d.material->Shader() == ShaderKind::Lit)
+            anyReceiver = true;
+    }
+    drawn.clear();
+    drawn.swap(items);
+    auto mid = std::partition(drawn.begin(), drawn.end(), [](const DrawItem& d) { return !IsTransparent(*d.material); });
+    std::sort(drawn.begin(), mid, [](const DrawItem& a, const DrawItem& b) {
+        if (a.material->RenderQueue() != b.material->RenderQueue()) return a.material->RenderQueue() < b.material->RenderQueue();
+        if (a.material->Shader() != b.material->Shader()) return a.material->Shader() < b.material->Shader();
+        if (a.material != b.material) return a.material < b.material;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        return a.distance < b.distance;
+    });
+    std::stable_sort(mid, drawn.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.material->RenderQueue() != b.material->RenderQueue()) return a.material->RenderQueue() < b.material->RenderQueue();
+        return a.distance > b.distance;
+    });
+    return anyReceiver;
+}
+} // namespace
+
+size_t RenderSystem::CollectForBenchmark(Camera& camera) {
+    ViewContext v = MakeView(camera.WorldToCameraMatrix(), camera.ProjectionMatrix());
+    static std::vector<DrawItem> drawn;
+    CollectView(camera, v, drawn);
+    size_t n = drawn.size();
+    drawn.swap(S().list.Items());
+    return n;
+}
+
+void RenderSystem::RenderCamera(Camera& camera) {
+    if (!GraphicsDevice::IsReady()) return;
+    State& s = S();
+    RenderStats& st = GraphicsDevice::Stats();
+    ++st.cameras;
+    ViewContext v = MakeView(camera.WorldToCameraMatrix(), camera.ProjectionMatrix());
+    // The shadow pass reuses the list; this camera's items are kept aside.
+    std::vector<DrawItem> drawn;
+    bool anyReceiver = CollectView(camera, v, drawn);
+    ShadowInfo shadow = RenderShadows(camera, anyReceiver);
+
+    // Target, viewport, clear.
+    if (camera.TargetTexture()) {
+        if (!camera.TargetTexture()->BindAsTarget()) return;
+    } else {
+        GraphicsDevice::BindFramebuffer(0);
+    }
+    Vector4 px = camera.PixelRect();
+    int x = static_cast<int>(px.x), y = static_cast<int>(px.y), w = static_cast<int>(px.z), h = static_cast<int>(px.w);
+    if (w <= 0 || h <= 0) return;
+    GraphicsDevice::SetViewport(x, y, w, h);
+    bool partial = x != 0 || y != 0 || w != camera.TargetWidth() || h != camera.TargetHeight();
+    GraphicsDevice::SetScissor(partial, x, y, w, h);
+    if (camera.ClearFlags() != CameraClearFlags::Nothing) {
+        GraphicsDevice::SetDepth(true, true);
+        GLbitfield bits = GL_DEPTH_BUFFER_BIT;
+        if (camera.ClearFlags() == CameraClearFlags::SolidColor) {
+            const Color& c = camera.BackgroundColor();
+            glClearColor(c.r, c.g, c.b, c.a);
+            bits |= GL_COLOR_BUFFER_BIT;
+        }
+        glClear(bits);
+    }
+    ++s.viewStamp;
+    Submit(drawn, 0, drawn.size(), v, shadow);
+    GraphicsDevice::SetScissor(false);
+    drawn.swap(s.list.Items()); // keep the storage for the next camera
+}
+
+void RenderSystem::RenderFrame() {
+    if (!GraphicsDevice::IsReady()) return;
+    GraphicsDevice::Stats().Reset();
+    std::vector<Camera*> cams(Camera::AllCameras().begin(), Camera::AllCameras().end());
+    std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) {
+        bool ta = a->TargetTexture() != nullptr, tb = b->TargetTexture() != nullptr;
+        if (ta != tb) return ta;
+        return a->Depth() < b->Depth();
+    });
+    bool screenDrawn = false;
+    for (Camera* c : cams) {
+        RenderCamera(*c);
+        if (!c->TargetTexture()) screenDrawn = true;
+    }
+    GraphicsDevice::BindFramebuffer(0);
+    GraphicsDevice::SetViewport(0, 0, Screen::Width(), Screen::Height());
+    if (!screenDrawn) {
+        // Nothing drew the screen: clear it rather than show stale memory.
+        GraphicsDevice::SetDepth(true, true);
+        glClearColor(0.f, 0.f, 0.f, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    std::vector<Overlay> overlays = S().overlays; // an overlay may remove itself
+    for (const Overlay& o : overlays) o.draw();
+    S().last = GraphicsDevice::Stats();
+}
+
+int RenderSystem::AddOverlay(int order, std::function<void()> draw) {
+    State& s = S();
+    int id = s.nextOverlay++;
+    s.overlays.push_back({id, order, std::move(draw)});
+    std::stable_sort(s.overlays.begin(), s.overlays.end(), [](const Overlay& a, const Overlay& b) { return a.order < b.order; });
+    return id;
+}
+
+void RenderSystem::RemoveOverlay(int id) {
+    std::erase_if(S().overlays, [id](const Overlay& o) { return o.id == id; });
+}
+
+const RenderStats& RenderSystem::LastFrameStats() { return S().last; }
+
+void RenderSystem::OnAnimate(float dt, float unscaledDt) { ParticleSystem::AdvanceAll(dt, unscaledDt); }
+
+void RenderSystem::OnRender() { RenderFrame(); }
+
+void RenderSystem::OnShutdown() { RenderSettings::Reset(); }
+
+} // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+// Draws the frame: every enabled camera in depth order (cameras with a
+// render texture first, so screen cameras and UI can show what they drew),
+// each with its shadow pass, culling by layer mask and frustum, opaque
+// surfaces sorted by state with instanced materials drawn in groups, then
+// transparent ones back to front; then the overlays (UI canvases).
+#include <functional>
+#include <vector>
+
+#include "engine/platform/Subsystem.h"
+#include "engine/render/RenderStats.h"
+
+namespace engine {
+
+class Camera;
+class Renderer;
+
+class RenderSystem final : public Subsystem {
+public:
+    int Order() const override { return 100; }
+    void OnAnimate(float dt, float unscaledDt) override;
+    void OnRender() override;
+    void OnShutdown() override;
+
+    static void Register(Renderer& r);
+    static void Unregister(Renderer& r);
+    static const std::vector<Renderer*>& Renderers();
+
+    // One whole frame: cameras, then overlays. Does nothing without a context.
+    static void RenderFrame();
+    static void RenderCamera(Camera& camera);
+
+    // Drawn after the cameras into the screen, in increasing order; the UI
+    // toolkit draws its canvases here. Returns an id for RemoveOverlay.
+    static int AddOverlay(int order, std::function<void()> draw);
+    static void RemoveOverlay(int id);
+
+    // Culling, collecting and sorting of one camera's view without drawing
+    // (the CPU side of a frame, for benchmarks); returns the items drawn.
+    static size_t CollectForBenchmark(Camera& camera);
+
+    // What the last RenderFrame cost (reset at its start).
+    static const RenderStats& LastFrameStats();
+
+    // Switch for comparisons (benchmarks): instanced materials drawn one by one.
+    static void SetInstancingEnabled(bool enabled);
+    static bool InstancingEnabled();
+
+    // Streams per-instance data into the shared instance buffer and leaves it
+    // bound to GL_ARRAY_BUFFER; returns false without a context.
+    static bool StreamInstanceData(const void* data, size_t bytes);
+};
+
+} // namespace engine
