@@ -35,15 +35,22 @@ bool AnimatedProperties::Register(const std::string& typeName, const std::string
     return true;
 }
 
-const AnimatedProperty* AnimatedProperties::Find(const std::string& typeName, const std::string& property) {
+namespace {
+const AnimatedProperty* Exact(const std::string& typeName, const std::string& property) {
     auto& t = Table();
     auto it = t.find({typeName, property});
     return it == t.end() ? nullptr : &it->second;
 }
+} // namespace
+
+const AnimatedProperty* AnimatedProperties::Find(const std::string& typeName, const std::string& property) {
+    if (const TypeInfo* type = TypeRegistry::Instance().Find(typeName)) return Find(*type, property);
+    return Exact(typeName, property);
+}
 
 const AnimatedProperty* AnimatedProperties::Find(const TypeInfo& type, const std::string& property) {
     for (const TypeInfo* t = &type; t; t = t->Base())
-        if (const AnimatedProperty* p = Find(t->Name(), property)) return p;
+        if (const AnimatedProperty* p = Exact(t->Name(), property)) return p;
     return nullptr;
 }
 

@@ -23,7 +23,7 @@ struct AnimatedProperty {
 class AnimatedProperties {
 public:
     static bool Register(const std::string& typeName, const std::string& property, AnimatedProperty p);
-    // By the registered type's name, or any base of `type`.
+    // For the type (by its registered name) or the nearest of its bases.
     static const AnimatedProperty* Find(const std::string& typeName, const std::string& property);
     static const AnimatedProperty* Find(const TypeInfo& type, const std::string& property);
 };

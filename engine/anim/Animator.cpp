@@ -49,6 +49,8 @@ int Animator::StringToHash(std::string_view name) {
 
 const std::vector<Animator*>& Animator::Live() { return LiveList(); }
 
+Animator::~Animator() { std::erase(LiveList(), this); }
+
 void Animator::OnEnable() { LiveList().push_back(this); }
 
 void Animator::OnDisable() { std::erase(LiveList(), this); }

@@ -32,6 +32,7 @@ class Animator : public Behaviour {
 
 public:
     static void Reflect(Reflector& r);
+    ~Animator() override;
     // The id of a parameter or state name (32-bit FNV-1a).
     static int StringToHash(std::string_view name);
 

@@ -38,6 +38,8 @@ ENGINE_COMPONENT(IKBody, Behaviour)
 
 const std::vector<IKBody*>& IKBody::Live() { return LiveList(); }
 
+IKBody::~IKBody() { std::erase(LiveList(), this); }
+
 void IKBody::OnEnable() { LiveList().push_back(this); }
 
 void IKBody::OnDisable() {

@@ -35,6 +35,7 @@ class IKBody : public Behaviour {
 
 public:
     static void Reflect(Reflector& r);
+    ~IKBody() override;
 
     IKArm& LeftArm() { return _leftArm; }
     IKArm& RightArm() { return _rightArm; }

@@ -38,6 +38,8 @@ const std::vector<CameraBrain*>& CameraBrain::Live() { return Brains(); }
 
 CameraBrain* CameraBrain::Main() { return Brains().empty() ? nullptr : Brains().back(); }
 
+CameraBrain::~CameraBrain() { std::erase(Brains(), this); }
+
 void CameraBrain::OnEnable() { Brains().push_back(this); }
 void CameraBrain::OnDisable() { std::erase(Brains(), this); }
 
@@ -56,6 +58,12 @@ void CameraBrain::Shake(const CameraShake& shake) {
     if (shake.duration <= 0.f || (shake.amplitude == 0.f && shake.rotationAmplitude == 0.f)) return;
     // Spread the phases so overlapping shakes do not cancel out.
     _shakes.push_back({shake, 0.f, 1.7f * static_cast<float>(++_shakeCount)});
+}
+
+std::vector<CameraShake> CameraBrain::ActiveShakes() const {
+    std::vector<CameraShake> v;
+    for (const RunningShake& s : _shakes) v.push_back(s.shake);
+    return v;
 }
 
 void CameraBrain::ManualUpdate(float dt) {

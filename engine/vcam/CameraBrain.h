@@ -63,6 +63,7 @@ class CameraBrain : public Behaviour {
 
 public:
     static void Reflect(Reflector& r);
+    ~CameraBrain() override;
 
     VirtualCamera* ActiveVirtualCamera() const { return _active.Get(); }
     bool IsBlending() const { return _blend.has_value(); }
@@ -78,6 +79,8 @@ public:
 
     void Shake(const CameraShake& shake);
     bool IsShaking() const { return !_shakes.empty(); }
+    // The shakes still running, as they were asked for.
+    std::vector<CameraShake> ActiveShakes() const;
 
     // (incoming, outgoing); outgoing is null for the first camera.
     Event<VirtualCamera*, VirtualCamera*> CameraActivated;

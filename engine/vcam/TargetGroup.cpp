@@ -24,6 +24,8 @@ void TargetGroup::Reflect(Reflector& r) { r.Field("_targets", &TargetGroup::_tar
 ENGINE_COMPONENT(TargetGroup, Behaviour)
 
 const std::vector<TargetGroup*>& TargetGroup::Live() { return LiveList(); }
+TargetGroup::~TargetGroup() { std::erase(LiveList(), this); }
+
 void TargetGroup::OnEnable() { LiveList().push_back(this); }
 void TargetGroup::OnDisable() { std::erase(LiveList(), this); }
 

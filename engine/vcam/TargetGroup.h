@@ -22,6 +22,7 @@ class TargetGroup : public Behaviour {
 
 public:
     static void Reflect(Reflector& r);
+    ~TargetGroup() override;
 
     const std::vector<TargetGroupMember>& Targets() const { return _targets; }
     void SetTargets(std::vector<TargetGroupMember> members) { _targets = std::move(members); }

@@ -34,6 +34,8 @@ ENGINE_COMPONENT(VirtualCamera, Behaviour)
 
 const std::vector<VirtualCamera*>& VirtualCamera::Live() { return LiveList(); }
 
+VirtualCamera::~VirtualCamera() { std::erase(LiveList(), this); }
+
 void VirtualCamera::OnEnable() {
     _activation = ++ActivationCounter();
     _snap = true;

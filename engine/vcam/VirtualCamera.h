@@ -19,6 +19,7 @@ class VirtualCamera : public Behaviour {
 
 public:
     static void Reflect(Reflector& r);
+    ~VirtualCamera() override;
 
     int Priority() const { return _priority; }
     void SetPriority(int p) { _priority = p; }

@@ -234,6 +234,7 @@ TEST_F(AnimatorFixture, ComponentPropertiesAndReflectedFloatFields) {
     Animator* a = Make(R"({ "states": [ { "name": "Fade", "clip": { "length": 1, "tracks": [
         { "property": "EventCounter._level", "interpolation": "linear", "keys": [[0, 0], [1, 1]] },
         { "path": "Arm", "property": "Image.color.a", "interpolation": "linear", "keys": [[0, 1], [1, 0]] },
+        { "path": "Arm", "property": "active", "keys": [[0, 1], [0.75, 0]] },
         { "property": "EventCounter._nothing", "keys": [[0, 0]] } ] } } ] })",
                        &go);
     auto* counter = go->AddComponent<EventCounter>();
@@ -243,6 +244,9 @@ TEST_F(AnimatorFixture, ComponentPropertiesAndReflectedFloatFields) {
     EXPECT_FLOAT_EQ(counter->Level(), 0.5f);
     EXPECT_FLOAT_EQ(image->GetColor().a, 0.5f);
     EXPECT_FLOAT_EQ(image->GetColor().g, 0.4f); // other channels held
+    EXPECT_TRUE(image->GetGameObject().ActiveSelf());
+    Frames(2, DT);
+    EXPECT_FALSE(image->GetGameObject().ActiveSelf()); // switches step, never blend
     EXPECT_TRUE(LoggedContains("which EventCounter does not have", LogLevel::Warning));
 }
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Resources.h"
+#include "engine/fx/FeedbackPlayer.h"
 #include "engine/core/Transform.h"
 #include "engine/vcam/CameraBrain.h"
 #include "engine/vcam/TargetGroup.h"
@@ -213,6 +216,41 @@ TEST_F(Cameras, TargetGroupCentreAndRadius) {
     EXPECT_TRUE(group->IsEmpty());
     Frame(DT);
     EXPECT_EQ(g->GetTransform().Position(), Vector3(4, 0, 0)); // an empty group stays put
+}
+
+} // namespace vcam_test
+
+namespace vcam_test {
+
+TEST_F(Cameras, RigFromATemplateKeepsItsFieldsAndPointsIntoItsCopy) {
+    GameObject* tpl = Resources::LoadTemplate("Test/CameraRig");
+    ASSERT_NE(tpl, nullptr);
+    GameObject* rig = Instantiate(*tpl);
+    Transform& r = rig->GetTransform();
+    auto* rigBrain = r.Find("Main Camera")->GetGameObject().GetComponent<CameraBrain>();
+    auto* play = r.Find("Play")->GetGameObject().GetComponent<VirtualCamera>();
+    auto* group = r.Find("Group")->GetGameObject().GetComponent<TargetGroup>();
+    auto* feedbacks = r.Find("Feedbacks")->GetGameObject().GetComponent<FeedbackPlayer>();
+    Transform* target = r.Find("Target");
+    ASSERT_TRUE(rigBrain && play && group && feedbacks && target);
+    EXPECT_EQ(rigBrain->DefaultBlend().style, CameraBlendStyle::Linear);
+    EXPECT_FLOAT_EQ(rigBrain->DefaultBlend().time, 0.75f);
+    EXPECT_EQ(play->Priority(), 12);
+    EXPECT_EQ(play->Follow(), target);
+    EXPECT_FLOAT_EQ(play->Lens().fieldOfView, 50.f);
+    ASSERT_EQ(group->Targets().size(), 1u);
+    EXPECT_EQ(group->Targets()[0].target.Get(), target);
+    ASSERT_EQ(feedbacks->Feedbacks().size(), 3u);
+    EXPECT_EQ(feedbacks->Feedbacks()[1].target.Get(), target);
+    EXPECT_EQ(feedbacks->Feedbacks()[2].type, FeedbackType::Particles);
+
+    play->GetGameObject().SetActive(true);
+    Frame(DT);
+    EXPECT_EQ(rigBrain->ActiveVirtualCamera(), play);
+    EXPECT_LT(Vec3::Distance(rigBrain->GetTransform().Position(), {0, 3, 4}), 1e-4f);
+    feedbacks->Play(target->Position(), 1.f);
+    ASSERT_EQ(CameraBrain::Main()->ActiveShakes().size(), 1u);
+    EXPECT_FLOAT_EQ(CameraBrain::Main()->ActiveShakes()[0].amplitude, 0.4f);
 }
 
 } // namespace vcam_test
