@@ -35,8 +35,10 @@ void World::Unregister(Component& c) {
     }
     // A component activated before it was registered (the first transform of
     // a new object) can still wait for Start.
-    auto it = std::find(_pendingStart.begin(), _pendingStart.end(), &c);
-    if (it != _pendingStart.end()) *it = nullptr;
+    if (c._pendingIndex != SIZE_MAX) {
+        _pendingStart[c._pendingIndex] = nullptr;
+        c._pendingIndex = SIZE_MAX;
+    }
 }
 
 namespace {
@@ -61,7 +63,10 @@ void World::ActivateComponent(Component& c) {
     if (c.IsAlive() && !c.IsDestroyPending()) {
         c._enabledInWorld = true;
         Guard(c, "OnEnable", [&] { c.OnEnable(); });
-        if (!c._started) _pendingStart.push_back(&c);
+        if (!c._started && c._pendingIndex == SIZE_MAX) {
+            c._pendingIndex = _pendingStart.size();
+            _pendingStart.push_back(&c);
+        }
     }
 }
 
@@ -134,9 +139,17 @@ void World::RunStarts() {
         c->_started = true;
         Guard(*c, "Start", [&] { c->Start(); });
     }
-    _pendingStart.erase(std::remove_if(_pendingStart.begin(), _pendingStart.end(),
-                                       [](Component* c) { return !c || c->_started; }),
-                        _pendingStart.end());
+    // Keep the ones not started (disabled again before their Start), renumbered.
+    std::vector<Component*> keep;
+    for (Component* c : _pendingStart) {
+        if (!c) continue;
+        if (c->_started) c->_pendingIndex = SIZE_MAX;
+        else {
+            c->_pendingIndex = keep.size();
+            keep.push_back(c);
+        }
+    }
+    _pendingStart.swap(keep);
 }
 
 template <class F>
