@@ -82,9 +82,12 @@ void Canvas::UpdateLayout() {
     if (IsRootCanvas() && _renderMode != CanvasRenderMode::WorldSpace) {
         float s = ScaleFactor();
         float w = float(Screen::Width()), h = float(Screen::Height());
-        rt->SetLocalScale({s, s, 1.f});
-        rt->SetLocalRotation(Quat::Identity());
-        rt->SetLocalPosition({rt->Pivot().x * w, rt->Pivot().y * h, 0.f});
+        // Only real changes touch the transform: its version tells renderers
+        // and physics what moved.
+        Vector3 scale{s, s, 1.f}, pos{rt->Pivot().x * w, rt->Pivot().y * h, 0.f};
+        if (rt->LocalScale() != scale) rt->SetLocalScale(scale);
+        if (rt->LocalRotation() != Quat::Identity()) rt->SetLocalRotation(Quat::Identity());
+        if (rt->LocalPosition() != pos) rt->SetLocalPosition(pos);
         rt->SetRootRect({w / s, h / s});
     }
     for (LayoutGroup* g : GetGameObject().GetComponentsInChildren<LayoutGroup>()) g->SetLayout();

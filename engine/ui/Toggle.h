@@ -17,6 +17,10 @@ public:
     void SetIsOn(bool on);
     void SetIsOnWithoutNotify(bool on);
     Graphic* CheckGraphic() const { return _graphic.Get(); }
+    void SetCheckGraphic(Graphic* g) {
+        _graphic = g;
+        UpdateGraphic();
+    }
 
     void OnPointerClick(PointerEventData& e) override;
 

@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/Resources.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+#include "tests/engine/ui/UiFixture.h"
+
+using namespace engine;
+
+class Graphics : public testing_support::UiTest {
+protected:
+    Image* MakeImage(RectTransform& canvas, Vector2 size) {
+        RectTransform& rt = MakeRect("Image", &canvas, Vector2(.5f), Vector2(.5f), {0, 0}, size);
+        return rt.GetGameObject().AddComponent<Image>();
+    }
+    static UiMesh MeshOf(Graphic& g) {
+        UiMesh m;
+        g.PopulateMesh(m);
+        return m;
+    }
+    static float MaxX(const UiMesh& m) {
+        float x = -1e9f;
+        for (auto& v : m.vertices) x = std::max(x, v.position.x);
+        return x;
+    }
+};
+
+TEST_F(Graphics, FilledImageGeometryFollowsTheAmount) {
+    RectTransform& canvas = MakeCanvas();
+    Image* img = MakeImage(canvas, {200, 100});
+    img->SetType(ImageType::Filled);
+    struct Case {
+        FillMethod method;
+        int origin;
+        float amount;
+        float area;
+    };
+    const Case cases[] = {
+        {FillMethod::Horizontal, 0, 0.f, 0.f},      {FillMethod::Horizontal, 0, 0.374f, 7480.f},
+        {FillMethod::Horizontal, 0, 1.f, 20000.f},  {FillMethod::Horizontal, 1, 0.374f, 7480.f},
+        {FillMethod::Vertical, 0, 0.374f, 7480.f},  {FillMethod::Radial360, 0, 0.f, 0.f},
+        {FillMethod::Radial360, 0, 0.25f, 5000.f},  {FillMethod::Radial360, 0, 0.374f, -1.f},
+        {FillMethod::Radial360, 2, 0.5f, 10000.f},  {FillMethod::Radial360, 0, 1.f, 20000.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.method)) + "/" + std::to_string(c.origin) + " at " + std::to_string(c.amount));
+        img->SetFillMethod(c.method);
+        img->SetFillOrigin(c.origin);
+        img->SetFillAmount(c.amount);
+        UiMesh m = MeshOf(*img);
+        if (c.amount == 0.f) {
+            EXPECT_TRUE(m.indices.empty());
+            continue;
+        }
+        if (c.area >= 0.f) EXPECT_NEAR(m.Area(), c.area, 0.5f);
+        for (auto& v : m.vertices) { // never outside the rectangle, uv in step with position
+            EXPECT_GE(v.position.x, -100.001f);
+            EXPECT_LE(v.position.x, 100.001f);
+            EXPECT_NEAR(v.uv.x, (v.position.x + 100.f) / 200.f, 1e-4f);
+            EXPECT_NEAR(v.uv.y, (v.position.y + 50.f) / 100.f, 1e-4f);
+        }
+    }
+    // Horizontal from the left ends at 37.4 % of the width; from the right it starts there.
+    img->SetFillMethod(FillMethod::Horizontal);
+    img->SetFillOrigin(0);
+    img->SetFillAmount(0.374f);
+    EXPECT_NEAR(MaxX(MeshOf(*img)), -100.f + 74.8f, 1e-3f);
+    // Radial from the bottom, clockwise (towards the left): 0.374 of a turn is
+    // 134.64 degrees, measured in the unit square; the edge has passed the
+    // lower-left corner (at 45 degrees) and stops on the left edge just short
+    // of the upper-left corner (at 135).
+    img->SetFillMethod(FillMethod::Radial360);
+    img->SetFillOrigin(0);
+    UiMesh r = MeshOf(*img);
+    ASSERT_EQ(r.indices.size(), 6u); // two triangles: to the corner, then to the edge
+    Vector2 end = r.vertices.back().position;
+    EXPECT_NEAR(end.x, -100.f, 1e-3f);
+    EXPECT_NEAR(end.y, std::tan(44.64f * Mathf::Deg2Rad) * 50.f, 0.01f);
+    img->SetFillAmount(0.376f); // past the corner: one more triangle
+    EXPECT_EQ(MeshOf(*img).indices.size(), 9u);
+    img->SetFillClockwise(false); // the other way round: just past the upper-right corner
+    Vector2 ccw = MeshOf(*img).vertices.back().position;
+    EXPECT_NEAR(ccw.y, 50.f, 1e-3f);
+    EXPECT_NEAR(ccw.x, 100.f * std::tan((180.f - 0.376f * 360.f) * Mathf::Deg2Rad), 0.05f);
+    // The amount is clamped.
+    img->SetFillAmount(1.7f);
+    EXPECT_FLOAT_EQ(img->FillAmount(), 1.f);
+}
+
+TEST_F(Graphics, SlicedImageKeepsItsBorder) {
+    RectTransform& canvas = MakeCanvas();
+    Image* img = MakeImage(canvas, {300, 60});
+    auto sprite = Sprite::Solid(96, 255, 255, 255);
+    sprite->SetBorder({32, 32, 32, 32});
+    img->SetSprite(sprite);
+    img->SetType(ImageType::Sliced);
+    UiMesh m = MeshOf(*img);
+    // A height below the two borders shrinks them: the corners meet in the
+    // middle and the middle row is left out.
+    EXPECT_EQ(m.indices.size(), 6u * 6u);
+    EXPECT_NEAR(m.Area(), 300.f * 60.f, 0.5f);
+    bool sawMiddle = false;
+    for (auto& v : m.vertices) {
+        if (std::fabs(v.position.x - (-150.f + 32.f)) < 1e-3f) sawMiddle = true;
+        EXPECT_TRUE(std::fabs(v.position.y) < 1e-3f || std::fabs(std::fabs(v.position.y) - 30.f) < 1e-3f);
+    }
+    EXPECT_TRUE(sawMiddle);
+}
+
+TEST_F(Graphics, PreserveAspectFitsTheSprite) {
+    RectTransform& canvas = MakeCanvas();
+    Image* img = MakeImage(canvas, {200, 100});
+    img->SetSprite(Sprite::Solid(64, 0, 0, 0));
+    img->SetPreserveAspect(true);
+    UiMesh m = MeshOf(*img);
+    EXPECT_NEAR(m.Area(), 100.f * 100.f, 0.5f);
+    EXPECT_NEAR(MaxX(m), 50.f, 1e-3f);
+}
+
+TEST_F(Graphics, CanvasGroupAlphaMultipliesDownTheTree) {
+    RectTransform& canvas = MakeCanvas();
+    RectTransform& outer = MakeRect("Outer", &canvas);
+    RectTransform& inner = MakeRect("Inner", &outer);
+    auto* img = inner.GetGameObject().AddComponent<Image>();
+    img->SetColor({1, 0, 0, 0.8f});
+    outer.GetGameObject().AddComponent<CanvasGroup>()->SetAlpha(0.5f);
+    auto* g2 = inner.GetGameObject().AddComponent<CanvasGroup>();
+    g2->SetAlpha(0.5f);
+    EXPECT_FLOAT_EQ(img->DrawColor().a, 0.2f);
+    g2->SetIgnoreParentGroups(true);
+    EXPECT_FLOAT_EQ(img->DrawColor().a, 0.4f);
+    img->SetAlpha(0.f);
+    EXPECT_FLOAT_EQ(img->GetColor().r, 1.f); // alpha replaced, colour kept
+}
+
+TEST_F(Graphics, GridPlacesTilesInLinesOfThree) {
+    RectTransform& canvas = MakeCanvas();
+    RectTransform& page = MakeRect("Page", &canvas, Vector2(0.f), Vector2(0.f), {0, 0}, {340, 500}, Vector2(0.f));
+    auto* grid = page.GetGameObject().AddComponent<GridLayoutGroup>();
+    grid->SetCellSize({100, 120});
+    grid->SetSpacing({10, 20});
+    grid->SetConstraint(GridConstraint::FixedColumnCount, 3);
+    grid->SetPadding({5, 5, 10, 10});
+    std::vector<RectTransform*> tiles;
+    for (int i = 0; i < 10; ++i) tiles.push_back(&MakeRect("Tile", &page));
+    grid->SetLayout();
+    EXPECT_EQ(grid->GridSize(10), Vector2Int(3, 4));
+    // Tile i: column i % 3, row i / 3, from the upper-left corner inside the padding.
+    for (int i = 0; i < 10; ++i) {
+        auto c = tiles[size_t(i)]->GetWorldCorners();
+        EXPECT_NEAR(c[1].x, 5.f + float(i % 3) * 110.f, 1e-3f) << i;
+        EXPECT_NEAR(c[1].y, 500.f - 10.f - float(i / 3) * 140.f, 1e-3f) << i;
+        EXPECT_NEAR(c[2].x - c[1].x, 100.f, 1e-3f);
+    }
+    // A switched-off tile leaves no gap.
+    tiles[1]->GetGameObject().SetActive(false);
+    grid->SetLayout();
+    EXPECT_NEAR(tiles[2]->GetWorldCorners()[1].x, 115.f, 1e-3f);
+
+    grid->SetChildAlignment(TextAnchor::UpperCenter);
+    grid->SetLayout();
+    EXPECT_NEAR(tiles[0]->GetWorldCorners()[1].x, 5.f + (330.f - 320.f) / 2.f, 1e-3f);
+}
+
+TEST_F(Graphics, VerticalGroupStacksAndExpands) {
+    RectTransform& canvas = MakeCanvas();
+    RectTransform& list = MakeRect("List", &canvas, Vector2(0.f), Vector2(0.f), {0, 0}, {200, 300}, Vector2(0.f));
+    auto* v = list.GetGameObject().AddComponent<VerticalLayoutGroup>();
+    v->SetSpacing(10.f);
+    v->SetChildControl(true, false);
+    v->SetChildForceExpand(true, false);
+    RectTransform& a = MakeRect("A", &list, Vector2(.5f), Vector2(.5f), {0, 0}, {50, 40});
+    RectTransform& b = MakeRect("B", &list, Vector2(.5f), Vector2(.5f), {0, 0}, {80, 60});
+    Canvas::ForceUpdateCanvases(); // layout runs with the canvas
+    EXPECT_NEAR(a.GetWorldCorners()[1].y, 300.f, 1e-3f);
+    EXPECT_NEAR(b.GetWorldCorners()[1].y, 250.f, 1e-3f);
+    EXPECT_NEAR(b.Size().x, 200.f, 1e-3f);
+    EXPECT_NEAR(b.Size().y, 60.f, 1e-3f);
+    EXPECT_EQ(v->PreferredSize(), Vector2(200.f, 110.f));
+}
+
+class TextLayout : public testing_support::UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        Resources::SetRoot(TROLLEON_TEST_RESOURCES);
+    }
+};
+
+TEST_F(TextLayout, WrapsLatinAndCyrillicAndGrowsWithFontSize) {
+    RectTransform& canvas = MakeCanvas();
+    RectTransform& rt = MakeRect("Label", &canvas, Vector2(.5f), Vector2(.5f), {0, 0}, {120, 100});
+    auto* t = rt.GetGameObject().AddComponent<Text>();
+    ASSERT_NE(t->GetFont(), nullptr) << "the default font is in the resources store";
+    t->SetFontSize(20);
+    t->SetText("Уровень пройден");
+    EXPECT_EQ(t->Lines(), (std::vector<std::string>{"Уровень", "пройден"}));
+    t->SetWrap(false);
+    EXPECT_EQ(t->Lines().size(), 1u);
+    float w20 = t->PreferredWidth();
+    t->SetFontSize(30);
+    EXPECT_NEAR(t->PreferredWidth(), w20 * 1.5f, w20 * 0.05f);
+    EXPECT_TRUE(t->GetFont()->HasGlyph(U'ж'));
+    EXPECT_TRUE(t->GetFont()->HasGlyph(U'ß'));
+
+    UiMesh m;
+    t->SetText("Hi 1");
+    t->PopulateMesh(m);
+    EXPECT_EQ(m.indices.size(), 3u * 6u); // spaces make no quad
+    // Text is read back as written (the coins counter counts from its label).
+    EXPECT_EQ(std::stoi(t->GetText().substr(3)), 1);
+}
+
+TEST_F(TextLayout, GlyphsAreRasterisedAtTheScreenSize) {
+    Screen::SetSize(1080, 1920);
+    RectTransform& canvas = MakeCanvas();
+    RectTransform& rt = MakeRect("Label", &canvas);
+    auto* t = rt.GetGameObject().AddComponent<Text>();
+    t->SetFontSize(14);
+    EXPECT_EQ(t->PixelSize(), 42);
+    ASSERT_NE(t->MainTexture(), nullptr);
+    size_t before = t->GetFont()->AtlasCount();
+    EXPECT_EQ(t->MainTexture()->Format(), UiPixelFormat::Alpha8);
+    t->SetFontSize(15);
+    t->MainTexture();
+    EXPECT_EQ(t->GetFont()->AtlasCount(), before + 1);
+}
