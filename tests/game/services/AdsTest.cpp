@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 #include <ctime>
-#include <regex>
 
 #include "engine/core/Exceptions.h"
 #include "engine/core/Prefs.h"
 #include "game/core/Log.h"
+#include "game/persistence/NetTime.h"
 #include "game/services/Ads.h"
 #include "game/services/MaxSDK.h"
 #include "game/services/MoPubSDK.h"
@@ -20,10 +20,13 @@ protected:
         EngineTest::SetUp();
         Ads::Reset();
         Log::ClearHistory();
+        // No web request from the tests: the network time is this instant,
+        // 2026-03-07 14:05:09 UTC.
+        NetTime::SetSource([] { return std::chrono::system_clock::time_point(std::chrono::seconds(1772892309)); });
     }
     void TearDown() override {
         Ads::Reset();
-        Ads::SetClock(nullptr);
+        NetTime::SetSource(nullptr);
         EngineTest::TearDown();
     }
     static bool HistoryHas(const std::string& text) { return Log::GetHistory().find(text) != std::string::npos; }
@@ -79,23 +82,17 @@ TEST_F(AdsTest, BeforeInitShowsAreDroppedAndChecksFail) {
     EXPECT_THROW((void)Ads::HasRewardVideo(), engine::NullReferenceException);
 }
 
-TEST_F(AdsTest, InitStoresTheStartTimeAsText) {
+TEST_F(AdsTest, InitStoresTheNetworkStartTimeAsText) {
     const char* oldTz = std::getenv("TZ");
-    std::string saved = oldTz ? oldTz : "";
+    const std::string saved = oldTz ? oldTz : "";
     setenv("TZ", "UTC", 1);
     tzset();
-    // 2026-03-07 14:05:09 UTC
-    Ads::SetClock([] { return std::chrono::system_clock::time_point(std::chrono::seconds(1772892309)); });
+    EXPECT_FALSE(engine::Prefs::HasKey("savedStartGameTime"));
     Ads::Init();
     EXPECT_EQ(engine::Prefs::GetString(Ads::SAVED_START_GAME_TIME), "03/07/2026 14:05:09");
     if (oldTz) setenv("TZ", saved.c_str(), 1);
     else unsetenv("TZ");
     tzset();
-
-    Ads::SetClock(nullptr);
-    Ads::Init();
-    EXPECT_TRUE(std::regex_match(engine::Prefs::GetString("savedStartGameTime"),
-                                 std::regex(R"(\d\d/\d\d/\d{4} \d\d:\d\d:\d\d)")));
 }
 
 TEST_F(AdsTest, MaxRetriesFailedLoadsWithBackOff) {
