@@ -11,7 +11,7 @@ std::string TimeText::Format(TimePoint t) {
     std::time_t secs = std::chrono::system_clock::to_time_t(t);
     std::tm local{};
     localtime_r(&secs, &local);
-    char buf[32];
+    char buf[80]; // room for any int the format could print
     std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", local.tm_mon + 1, local.tm_mday, local.tm_year + 1900,
                   local.tm_hour, local.tm_min, local.tm_sec);
     return buf;

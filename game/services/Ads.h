@@ -4,7 +4,6 @@
 // build). Show requests on an uninitialised facade are dropped silently.
 // With the null service a reward runs inside ShowReward, before it returns;
 // a real service may call it later, and the closed callback is never called.
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,9 +17,6 @@ public:
     using RewardFunc = std::function<void()>;
     using FailFunc = std::function<void()>;
     using CloseFunk = std::function<void()>;
-    // Where Init takes the start time from; the device clock until the game
-    // hands it the network time.
-    using Clock = std::function<std::chrono::system_clock::time_point()>;
 
     static constexpr const char* SAVED_START_GAME_TIME = "savedStartGameTime";
 
@@ -29,6 +25,7 @@ public:
     static inline CloseFunk GetClose;
     static inline std::function<void()> OnInterstitialFailedEvent;
 
+    // Blocks while the network time is fetched (for the start-time marker).
     static void Init();
     static bool HasRewardVideo();
     static bool HasInterstitialVideo();
@@ -40,9 +37,6 @@ public:
     static void SetInterIsDisabled(bool v) { _interIsDisabled = v; }
     static bool IsInitialized() { return _isInitialized; }
 
-    static void SetClock(Clock clock);
-    // The start time as stored: month/day/year hours:minutes:seconds (24 h).
-    static std::string FormatStartTime(std::chrono::system_clock::time_point t);
     // Back to the state before Init (tests).
     static void Reset();
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Routine.h"
 #include "game/services/Ads.h"
+#include "game/core/Settings.h"
 #include "game/services/ServiceSettings.h"
 
 namespace game::Mediation {
@@ -17,9 +18,9 @@ engine::Routine ReloadLater(std::weak_ptr<MaxSDK*> self, double seconds, void (M
 }
 } // namespace
 
-std::string MaxSDK::BannerUnit() const { return ServiceSettings::ADS_BANNER_UNIT; }
-std::string MaxSDK::InterstitialUnit() const { return ServiceSettings::ADS_INTERSTITIAL_UNIT; }
-std::string MaxSDK::RewardUnit() const { return ServiceSettings::ADS_REWARD_UNIT; }
+std::string MaxSDK::BannerUnit() const { return Settings::BANNER_AD_UNIT; }
+std::string MaxSDK::InterstitialUnit() const { return Settings::INTERSTITIAL_AD_UNIT; }
+std::string MaxSDK::RewardUnit() const { return Settings::REWARDED_AD_UNIT; }
 std::string MaxSDK::SdkKey() const { return ServiceSettings::ADS_MEDIATION_KEY; }
 
 void MaxSDK::Init(std::function<void()>) {}

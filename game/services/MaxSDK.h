@@ -1,5 +1,6 @@
 #pragma once
-// The ad service over the AppLovin MAX mediation SDK; not selected in this
+// The ad service over the AppLovin MAX mediation SDK (units from the build
+// settings); not selected in this
 // build, where the SDK itself is absent: loads and shows do nothing, nothing
 // is ever available and Init calls no callback. What it keeps is the reload
 // policy for failed loads: retry after 2, 4, 8, 16, 32, then every 64 s.

@@ -1,15 +1,11 @@
 #pragma once
-// Build settings of the outside services. The ad units, the mediation key and
-// the attribution key are empty in this build; the Facebook application id is
-// the build's own.
+// Build settings of the outside services that the game's build constants
+// (Settings) do not hold: the mediation key (empty in this build) and the
+// Facebook application id.
 namespace game {
 
 struct ServiceSettings {
-    static constexpr const char* ADS_BANNER_UNIT = "";
-    static constexpr const char* ADS_INTERSTITIAL_UNIT = "";
-    static constexpr const char* ADS_REWARD_UNIT = "";
     static constexpr const char* ADS_MEDIATION_KEY = "";
-    static constexpr const char* TENJIN_API_KEY = "";
     static constexpr const char* FACEBOOK_APP_ID = "4815162342108421";
 };
 

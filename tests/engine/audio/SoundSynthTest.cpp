@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
+
+#include <unistd.h>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/SoundSynth.h"
@@ -106,4 +109,24 @@ TEST(SoundEffectsTest, EveryBuiltEffectHasHeadroomNoClicksAndASaneLength) {
         EXPECT_LE(s.endLevel, 0.001);
     }
     EXPECT_GE(count, 18);
+}
+
+// The build step refuses an effect that would clip, and writes nothing for it.
+TEST(SfxToolTest, BuildFailsOnAnEffectWithoutHeadroom) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("trolleon-sfx-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "in");
+    std::ofstream(dir / "in" / "Good.json") << R"({"length": 0.1, "peak": -3, "layers": [{"freq": 500}]})";
+    std::ofstream(dir / "in" / "Loud.json") << R"({"length": 0.1, "peak": 0, "layers": [{"freq": 500}]})";
+    const std::string cmd = std::string(TROLLEON_BINARY_DIR "/trolleon-tool sfx build ") + (dir / "in").string() +
+                            " -o " + (dir / "out").string() + " --quiet 2>" + (dir / "err.txt").string();
+    const int rc = std::system(cmd.c_str());
+    EXPECT_NE(rc, 0);
+    EXPECT_TRUE(fs::exists(dir / "out" / "Good.wav"));
+    EXPECT_FALSE(fs::exists(dir / "out" / "Loud.wav"));
+    std::ifstream err(dir / "err.txt");
+    std::string text((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Loud.json: peak"), std::string::npos) << text;
+    fs::remove_all(dir);
 }

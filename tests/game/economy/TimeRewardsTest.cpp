@@ -64,7 +64,9 @@ TEST_F(TimeRewardsTest, AWholeMissedDayResetsOnLoad) {
         DailyReward daily(Days(3));
         daily.Load(d);
         EXPECT_EQ(daily.DayIndex, reset ? 0 : 2) << pastDue;
-        if (reset) EXPECT_EQ(daily.NextRewardTime(), now + hours(24));
+        if (reset) {
+            EXPECT_EQ(daily.NextRewardTime(), now + hours(24));
+        }
         DataGame out;
         daily.Save(out);
         DailyReward again(Days(3));
