@@ -1,2 +1,52 @@
+// trolleon: the game. In a window by default; --headless runs without one.
 #include <cstdio>
-int main() { return 0; }
+#include <string>
+#include <vector>
+
+#include "engine/core/SceneManager.h"
+#include "engine/platform/Engine.h"
+#include "game/core/CommandLine.h"
+#include "game/core/Log.h"
+
+int main(int argc, char** argv) {
+    game::CommandLine cl;
+    try {
+        cl = game::CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "trolleon: %s\n%s", e.what(), game::CommandLine::Usage());
+        return 2;
+    }
+    if (cl.help) {
+        std::fputs(game::CommandLine::Usage(), stdout);
+        return 0;
+    }
+
+    engine::EngineOptions options;
+    options.headless = cl.headless;
+    options.render = cl.headless ? cl.render || !cl.screenshot.empty() : true;
+    options.frames = cl.frames;
+    if (cl.seed) {
+        options.hasSeed = true;
+        options.seed = *cl.seed;
+    } else if (cl.headless) {
+        options.hasSeed = true; // headless runs repeat unless told otherwise
+    }
+    options.dataDir = cl.dataDir;
+    options.resourcesDir = cl.resourcesDir;
+    if (!engine::Engine::Init(options)) {
+        std::fprintf(stderr, "trolleon: the platform could not start (see the log above)\n");
+        return 1;
+    }
+    engine::SceneManager::sceneLoaded.Add([](engine::Scene* s) { game::Log::Info("Scene loaded: " + s->Name()); });
+    engine::SceneManager::sceneUnloaded.Add([](engine::Scene* s) { game::Log::Info("Scene unloaded: " + s->Name()); });
+
+    if (engine::SceneManager::SceneCountInBuildSettings() == 0) {
+        std::fprintf(stderr, "trolleon: no scenes in the resources store\n");
+        engine::Engine::Shutdown();
+        return 1;
+    }
+    engine::SceneManager::LoadScene(engine::SceneManager::SceneNameOfBuildIndex(0));
+    int code = engine::Engine::Run();
+    engine::Engine::Shutdown();
+    return code;
+}

@@ -89,6 +89,7 @@ private:
     bool _started = false;
     bool _enabledInWorld = false; // OnEnable ran without a matching OnDisable
     size_t _registryIndex = SIZE_MAX;
+    size_t _pendingIndex = SIZE_MAX; // place in the world's list of components awaiting Start
 };
 
 } // namespace engine

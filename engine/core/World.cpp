@@ -32,8 +32,10 @@ void World::Unregister(Component& c) {
     if (c._registryIndex == SIZE_MAX) return;
     _registry[c._registryIndex] = nullptr;
     c._registryIndex = SIZE_MAX;
-    auto it = std::find(_pendingStart.begin(), _pendingStart.end(), &c);
-    if (it != _pendingStart.end()) *it = nullptr;
+    if (c._pendingIndex != SIZE_MAX) {
+        _pendingStart[c._pendingIndex] = nullptr;
+        c._pendingIndex = SIZE_MAX;
+    }
 }
 
 namespace {
@@ -58,7 +60,10 @@ void World::ActivateComponent(Component& c) {
     if (c.IsAlive() && !c.IsDestroyPending()) {
         c._enabledInWorld = true;
         Guard(c, "OnEnable", [&] { c.OnEnable(); });
-        if (!c._started) _pendingStart.push_back(&c);
+        if (!c._started && c._pendingIndex == SIZE_MAX) {
+            c._pendingIndex = _pendingStart.size();
+            _pendingStart.push_back(&c);
+        }
     }
 }
 
@@ -131,9 +136,17 @@ void World::RunStarts() {
         c->_started = true;
         Guard(*c, "Start", [&] { c->Start(); });
     }
-    _pendingStart.erase(std::remove_if(_pendingStart.begin(), _pendingStart.end(),
-                                       [](Component* c) { return !c || c->_started; }),
-                        _pendingStart.end());
+    // Keep the ones not started (disabled again before their Start), renumbered.
+    std::vector<Component*> keep;
+    for (Component* c : _pendingStart) {
+        if (!c) continue;
+        if (c->_started) c->_pendingIndex = SIZE_MAX;
+        else {
+            c->_pendingIndex = keep.size();
+            keep.push_back(c);
+        }
+    }
+    _pendingStart.swap(keep);
 }
 
 template <class F>

@@ -5,7 +5,10 @@
 #include <chrono>
 #include <filesystem>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Application.h"
+#include "engine/core/Layers.h"
 #include "engine/core/PlatformLog.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
@@ -40,6 +43,18 @@ std::string DefaultResources() {
     std::string dir = base ? std::string(base) + "resources" : "resources";
     if (base) SDL_free(base);
     return dir;
+}
+
+// "layers.json" in the resources store names the game's layers: {"3": "Ground", ...}.
+void LoadLayerNames() {
+    auto bytes = Resources::ReadBytes("layers.json");
+    if (!bytes) return;
+    try {
+        auto j = nlohmann::json::parse(bytes->begin(), bytes->end());
+        for (auto it = j.begin(); it != j.end(); ++it) Layers::Define(std::stoi(it.key()), it.value().get<std::string>());
+    } catch (const std::exception& e) {
+        PlatformLog::Write(LogLevel::Error, std::string("layers.json: ") + e.what());
+    }
 }
 
 void RunFrame(float frameSeconds) {
@@ -112,6 +127,7 @@ bool Engine::Init(const EngineOptions& options) {
         Application::SetPersistentDataPath(options.dataDir);
     }
     Resources::SetRoot(options.resourcesDir.empty() ? DefaultResources() : options.resourcesDir);
+    LoadLayerNames();
     if (!SceneManager::LoadBuildList())
         PlatformLog::Write(LogLevel::Warning, "No scene build list at " + Resources::Root() + "/scenes/build.json");
     if (options.hasSeed) Random::InitState(static_cast<int>(options.seed));

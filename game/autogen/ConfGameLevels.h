@@ -1,0 +1,29 @@
+#pragma once
+// Every shipped level, the default order and the patterns ("@game_levels").
+#include <vector>
+
+#include "game/autogen/ConfBase.h"
+#include "game/autogen/ConfLevelData.h"
+#include "game/autogen/ConfLevelsPattern.h"
+
+namespace game {
+
+class ConfGameLevels : public MetaClass<ConfGameLevels, ConfBase, 12114033u> {
+public:
+    std::vector<uint32_t> original;
+    ConfLevelsPattern originalPattern;
+    std::vector<ConfLevelsPattern> customPatterns;
+    std::vector<ConfLevelData> levels;
+
+    ConfGameLevels() { ConfGameLevels::reset(); }
+
+    template <class V>
+    void VisitFields(V& v) {
+        v.List("original", original);
+        v.Nested("originalPattern", originalPattern);
+        v.List("customPatterns", customPatterns);
+        v.List("levels", levels);
+    }
+};
+
+} // namespace game

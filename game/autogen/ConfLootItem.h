@@ -1,0 +1,21 @@
+#pragma once
+// A loot item: the coin template it spawns.
+#include <string>
+
+#include "game/autogen/ConfBase.h"
+
+namespace game {
+
+class ConfLootItem : public MetaClass<ConfLootItem, ConfBase, 117590126u> {
+public:
+    std::string prefab;
+
+    ConfLootItem() { ConfLootItem::reset(); }
+
+    template <class V>
+    void VisitFields(V& v) {
+        v.Scalar("prefab", prefab, "");
+    }
+};
+
+} // namespace game

@@ -1,0 +1,87 @@
+#include "game/economy/PlayerProgress.h"
+
+#include <algorithm>
+
+#include "engine/core/Exceptions.h"
+#include "game/level/GameSettings.h"
+#include "game/level/SequenceBuilder.h"
+
+namespace game {
+namespace {
+uint32_t T() { return static_cast<uint32_t>(GameSettings::Levels().TutorialLenght()); }
+uint32_t D() { return static_cast<uint32_t>(GameSettings::Levels().DefaultSequence().size()); }
+} // namespace
+
+bool PlayerProgress::TutorialIsOver() const { return T() == 0 || _completed > T(); }
+
+bool PlayerProgress::SequenceMustBeDefault() const { return _completed < D() + T(); }
+
+uint32_t PlayerProgress::GetPositionInSequence() const {
+    if (!TutorialIsOver()) return 0;
+    if (!SequenceMustBeDefault()) return _positionInSequence;
+    if (_sequence.empty()) throw engine::InvalidOperationException("PlayerProgress: the level sequence is empty");
+    return (_completed - T()) % static_cast<uint32_t>(_sequence.size());
+}
+
+uint32_t PlayerProgress::LevelId() const {
+    uint32_t p = GetPositionInSequence();
+    if (p >= _sequence.size()) throw engine::ArgumentOutOfRangeException("index", "No level at the sequence position.");
+    return _sequence[p];
+}
+
+void PlayerProgress::IncLevel() {
+    ++_completed;
+    if (TutorialIsOver()) {
+        uint32_t p = GetPositionInSequence();
+        if (p + 1 >= _sequence.size()) {
+            _sequence = SequenceBuilder::BuildByPattern(GameSettings::Levels().GetRandomPattern());
+            _positionInSequence = 0;
+            return;
+        }
+        ++_positionInSequence;
+        return;
+    }
+    if (_completed >= T()) {
+        for (const LevelData& l : GameSettings::Levels().GetAll()) {
+            if (l.Type != EnumLevelType::TUTORIAL) continue;
+            auto it = std::find(_sequence.begin(), _sequence.end(), l.ID);
+            if (it != _sequence.end()) _sequence.erase(it);
+        }
+        _positionInSequence = 0;
+        TutorialComplete.Invoke();
+        return;
+    }
+    ++_positionInSequence;
+}
+
+void PlayerProgress::Load(DataGame& data) {
+    _completed = data.progress.completed;
+    _sequence = data.progress.sequence;
+    if (SequenceMustBeDefault()) {
+        _sequence = TutorialIsOver() ? SequenceBuilder::BuildDefault() : SequenceBuilder::BuildDefaultWithTutorial();
+        _positionInSequence = GetPositionInSequence();
+    } else {
+        uint32_t s = data.progress.position;
+        if (s >= _sequence.size()) {
+            _positionInSequence = 0;
+            _sequence = SequenceBuilder::BuildByPattern(GameSettings::Levels().GetRandomPattern());
+        } else {
+            _positionInSequence = s;
+        }
+    }
+    _levelReward.emplace(data);
+}
+
+void PlayerProgress::Save(DataGame& data) {
+    data.progress.completed = _completed;
+    data.progress.sequence = _sequence;
+    data.progress.position = _positionInSequence;
+    if (_levelReward) _levelReward->Save(data);
+}
+
+LevelReward& PlayerProgress::GetLevelReward() {
+    if (!_levelReward) throw engine::InvalidOperationException("PlayerProgress: not loaded yet");
+    return *_levelReward;
+}
+
+} // namespace game

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include "tests/game/economy/EconomyFixture.h"
+
+using namespace game;
+using testing_support::MakeBuffs;
+using testing_support::MakeLevels;
+using L = EnumLevelType;
+
+class ProgressTest : public testing_support::EconomyTest {
+protected:
+    PlayerProgress& P() { return Save::Progress(); }
+    void NewGame() {
+        DataGame fresh;
+        P().Load(fresh);
+    }
+};
+
+TEST_F(ProgressTest, TutorialThenDefaultThenPatterns) {
+    // T = 1, default of three levels, one pattern of two bosses.
+    GameSettings::Load(MakeLevels({{1, L::TUTORIAL}, {11, L::COMMON}, {12, L::COMMON}, {13, L::COMMON}, {31, L::BOSS}},
+                                  {11, 12, 13}, {{L::BOSS, L::BOSS}}),
+                       MakeBuffs({}));
+    NewGame();
+    EXPECT_EQ(P().LevelId(), 1u);
+    EXPECT_FALSE(P().TutorialIsOver());
+    int tutorialEvents = 0;
+    P().TutorialComplete.Add([&] { ++tutorialEvents; });
+    P().IncLevel(); // c = 1 = T: tutorial just finished
+    EXPECT_EQ(tutorialEvents, 1);
+    EXPECT_FALSE(P().TutorialIsOver());
+    EXPECT_EQ(P().LevelId(), 11u);
+    P().IncLevel(); // c = 2
+    EXPECT_TRUE(P().TutorialIsOver());
+    EXPECT_EQ(P().GetPositionInSequence(), 1u);
+    EXPECT_EQ(P().LevelId(), 12u);
+    // c = 3: the position reached the sequence's last index, so the first
+    // pattern sequence takes over already (the last default level is not played).
+    P().IncLevel();
+    EXPECT_EQ(P().Sequence(), (std::vector<uint32_t>{31, 31}));
+    EXPECT_EQ(P().LevelId(), 31u);
+    P().IncLevel(); // c = 4 = D + T: pattern phase, stored positions
+    EXPECT_FALSE(P().SequenceMustBeDefault());
+    EXPECT_EQ(P().PositionInSequence(), 1);
+    EXPECT_EQ(P().LevelId(), 31u);
+    EXPECT_EQ(tutorialEvents, 1);
+
+    // Saved and loaded again, the pattern phase keeps its stored position.
+    DataGame d;
+    P().Save(d);
+    EXPECT_EQ(d.progress.completed, 4u);
+    Save::Reset();
+    P().Load(d);
+    EXPECT_EQ(P().PositionInSequence(), 1);
+    EXPECT_EQ(P().CompletedLevels(), 4);
+}
+
+TEST_F(ProgressTest, APositionPastTheSequenceLoadsANewPatternAndNoTutorialStartsAtDefault) {
+    GameSettings::Load(MakeLevels({{11, L::COMMON}, {12, L::COMMON}}, {12, 11}, {{L::COMMON}}), MakeBuffs({}));
+    NewGame();
+    EXPECT_TRUE(P().TutorialIsOver());
+    EXPECT_EQ(P().LevelId(), 12u);
+    DataGame d;
+    d.progress.completed = 5;
+    d.progress.sequence = {11, 12};
+    d.progress.position = 2;
+    d.progress.levelReward.itemId = 7;
+    d.progress.levelReward.progress = 40.f;
+    P().Load(d);
+    EXPECT_EQ(P().PositionInSequence(), 0);
+    EXPECT_EQ(P().Sequence().size(), 1u);
+    EXPECT_EQ(P().GetLevelReward().ItemId(), 7u);
+    EXPECT_FLOAT_EQ(P().GetLevelReward().Progress(), 40.f);
+}
+
+class InventoryTest : public testing_support::EconomyTest {
+protected:
+    Inventory& I() { return Save::Inventory(); }
+};
+
+TEST_F(InventoryTest, ConsumablesNeverGoBelowZero) {
+    EXPECT_EQ(I().AddConsumableItem(EnumConsumable::KEY, 5), 5u);
+    ASSERT_EQ(I().Purchased().size(), 1u);
+    EXPECT_EQ(I().Purchased()[0]->ID(), EnumHelper::KEY_ID);
+    EXPECT_EQ(I().AddConsumableItem(EnumConsumable::KEY, 5), 10u);
+    EXPECT_EQ(I().Purchased().size(), 1u);
+    I().AddConsumableItem(EnumConsumable::COIN, 30);
+    EXPECT_EQ(I().RemoveConsumableItem(EnumConsumable::COIN, 50), 0u);
+    I().AddConsumableItem(EnumConsumable::COIN, 30);
+    EXPECT_EQ(I().RemoveConsumableItem(EnumConsumable::COIN, 30), 0u);
+    I().AddConsumableItem(EnumConsumable::COIN, 30);
+    EXPECT_EQ(I().RemoveConsumableItem(EnumConsumable::COIN, 12), 18u);
+    EXPECT_TRUE(I().IsPurchasedItem(EnumHelper::COIN_ID));
+    try {
+        I().AddPurchaseItem(424242, 1);
+        FAIL();
+    } catch (const engine::Exception& e) {
+        EXPECT_STREQ(e.what(), "Invalid config: 424242");
+    }
+}
+
+TEST_F(InventoryTest, EquipRespectsSlotsAndSaveRoundTrips) {
+    I().AddPurchaseItem(SKIN_A, 1);
+    I().AddPurchaseItem(SKIN_B, 1);
+    I().AddPurchaseItem(HAT, 1);
+    I().AddPurchaseItem(PLAIN, 1);
+    I().TryEquipItem(PLAIN);
+    EXPECT_TRUE(I().Equipped().empty()); // slot NONE is never worn
+    I().TryEquipItem(SKIN_A);
+    I().TryEquipItem(HAT);
+    I().TryEquipItem(SKIN_B); // same slot as A: replaces it in its place
+    ASSERT_EQ(I().Equipped().size(), 2u);
+    EXPECT_EQ(I().Equipped()[0]->ID(), SKIN_B);
+    EXPECT_EQ(I().Equipped()[1]->ID(), HAT);
+    I().TryEquipItem(9999); // not owned: nothing
+    EXPECT_EQ(I().Equipped().size(), 2u);
+
+    DataGame d;
+    I().Save(d);
+    Save::Reset();
+    I().Load(d);
+    EXPECT_TRUE(I().IsEquippedItem(SKIN_B));
+    EXPECT_FALSE(I().IsEquippedItem(SKIN_A));
+    EXPECT_EQ(I().GetItemAmount(HAT), 1u);
+}
+
+class BuffsTest : public testing_support::EconomyTest {};
+
+TEST_F(BuffsTest, LevelsPricesAndUpgradeLimits) {
+    GameSettings::Load(MakeLevels({{11, L::COMMON}}, {11}), MakeBuffs({{EnumBuffType::BUFF1, {10, 20, 30}}}));
+    const Buff* b = GameSettings::Buffs().TryGet(EnumBuffType::BUFF1);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(GameSettings::Buffs().TryGet(EnumBuffType::BUFF2), nullptr);
+    DataGame fresh;
+    Save::Buffs().Load(fresh);
+    EXPECT_EQ(b->GetCurrentLevel(), 0);
+    EXPECT_EQ(b->GetLevelInfo(b->GetCurrentLevel() + 1).price, 10u);
+    Save::Buffs().UpgradeLevel(EnumBuffType::BUFF1);
+    EXPECT_EQ(b->GetCurrentLevel(), 1);
+    EXPECT_EQ(b->GetLevelInfo(b->GetCurrentLevel() + 1).price, 20u);
+    EXPECT_TRUE(b->CanUpgrade());
+    Save::Buffs().UpgradeLevel(EnumBuffType::BUFF1);
+    EXPECT_FALSE(b->CanUpgrade());
+    EXPECT_EQ(b->GetLevelInfo(-1).price, 20u);
+    EXPECT_EQ(b->GetLevelInfo(99).price, 20u); // above N-1: entry N-2
+    Save::Buffs().UpgradeLevel(EnumBuffType::BUFF1);
+    Save::Buffs().UpgradeLevel(EnumBuffType::BUFF1);
+    EXPECT_EQ(Save::Buffs().GetLevel(EnumBuffType::BUFF1), 3); // stays at N
+
+    try {
+        BuffSettings dup(MakeBuffs({{EnumBuffType::BUFF2, {1}}, {EnumBuffType::BUFF2, {2}}}));
+        FAIL();
+    } catch (const engine::InvalidOperationException& e) {
+        EXPECT_STREQ(e.what(), "The config contains a duplicate buff.");
+    }
+}

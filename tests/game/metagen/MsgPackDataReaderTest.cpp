@@ -1,0 +1,164 @@
+#include "game/metagen/MsgPackDataReader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/MemoryStream.h"
+#include "game/metagen/Meta.h"
+#include "game/metagen/MsgPackDataWriter.h"
+
+using metagen::Meta;
+using metagen::MetaIoError;
+using metagen::MsgPackDataReader;
+using metagen::MsgPackDataWriter;
+
+namespace {
+using Bytes = std::vector<uint8_t>;
+
+struct WarnCapture {
+    std::vector<std::string> lines;
+    WarnCapture() {
+        Meta::LogWarn = [this](const std::string& s) { lines.push_back(s); };
+    }
+    ~WarnCapture() { Meta::LogWarn = Meta::DefaultLog; }
+};
+
+struct Reading {
+    Bytes bytes;
+    engine::MemoryStream ms;
+    MsgPackDataReader r;
+    explicit Reading(Bytes b) : bytes(std::move(b)), ms(engine::MemoryStream::ReadOnlyView(bytes)), r(ms) {}
+};
+} // namespace
+
+TEST(MsgPackDataReader, ReadsAcrossSignedAndUnsignedKinds) {
+    Reading a({0xCC, 0xFF, 0xFF, 0xCE, 0xFF, 0xFF, 0xFF, 0xFF, 0xD0, 0x80});
+    int32_t i = 0;
+    uint32_t u = 0;
+    EXPECT_EQ(a.r.ReadI32(i), MetaIoError::NONE);
+    EXPECT_EQ(i, 255);
+    EXPECT_EQ(a.r.ReadU32(u), MetaIoError::NONE);
+    EXPECT_EQ(u, 4294967295u);
+    EXPECT_EQ(a.r.ReadI32(i), MetaIoError::NONE);
+    EXPECT_EQ(i, -1); // 4294967295 wraps as an int32
+    EXPECT_EQ(a.r.ReadU32(u), MetaIoError::NONE);
+    EXPECT_EQ(u, static_cast<uint32_t>(-128));
+
+    Reading b({0x00, 0x07, 0xFF, 0xCA, 0x3F, 0xC0, 0, 0, 0xCB, 0x3F, 0xF8, 0, 0, 0, 0, 0, 0, 0xD1, 0x01, 0x00});
+    bool flag = true;
+    float f = 0;
+    EXPECT_EQ(b.r.ReadBool(flag), MetaIoError::NONE);
+    EXPECT_FALSE(flag);
+    EXPECT_EQ(b.r.ReadBool(flag), MetaIoError::NONE);
+    EXPECT_TRUE(flag);
+    EXPECT_EQ(b.r.ReadFloat(f), MetaIoError::NONE);
+    EXPECT_EQ(f, -1.0f);
+    EXPECT_EQ(b.r.ReadFloat(f), MetaIoError::NONE);
+    EXPECT_EQ(f, 1.5f);
+    EXPECT_EQ(b.r.ReadFloat(f), MetaIoError::NONE);
+    EXPECT_EQ(f, 1.5f);
+    EXPECT_EQ(b.r.ReadFloat(f), MetaIoError::NONE);
+    EXPECT_EQ(f, 256.0f);
+}
+
+TEST(MsgPackDataReader, WrongKindWarnsWithTheKindName) {
+    struct Case {
+        Bytes bytes;
+        std::function<MetaIoError(MsgPackDataReader&)> read;
+        std::string warning;
+    } cases[] = {
+        {{0xC0}, [](auto& r) { std::string s; return r.ReadString(s); }, "Got type: Nil"},
+        {{0xA1, 'x'}, [](auto& r) { int32_t v; return r.ReadI32(v); }, "Got type: FixRaw"},
+        {{0xCF, 0, 0, 0, 0, 0, 0, 0, 1}, [](auto& r) { uint32_t v; return r.ReadU32(v); }, "Got type: UInt64"},
+        {{0xC3}, [](auto& r) { float v; return r.ReadFloat(v); }, "Got type: True"},
+        {{0x81, 0x01, 0x02}, [](auto& r) { return r.BeginContainer(); }, "Got type: FixMap"},
+        {{0xCA, 0, 0, 0, 0}, [](auto& r) { bool v; return r.ReadBool(v); }, "Got type: Float"},
+    };
+    for (auto& c : cases) {
+        WarnCapture warn;
+        Reading rd(c.bytes);
+        EXPECT_EQ(c.read(rd.r), MetaIoError::TYPE_DONT_MATCH) << c.warning;
+        ASSERT_EQ(warn.lines.size(), 1u);
+        EXPECT_EQ(warn.lines[0], c.warning);
+    }
+}
+
+TEST(MsgPackDataReader, MissingValueIsNotEndOfInput) {
+    // [1] then nothing: inside the container the second value is missing,
+    // at the top level the input has ended.
+    Reading rd({0x91, 0x01});
+    int32_t v = 0;
+    ASSERT_EQ(rd.r.BeginContainer(), MetaIoError::NONE);
+    EXPECT_EQ(rd.r.ReadI32(v), MetaIoError::NONE);
+    int64_t pos = rd.ms.Position();
+    EXPECT_EQ(rd.r.ReadI32(v), MetaIoError::DATA_MISSING);
+    EXPECT_EQ(rd.ms.Position(), pos);
+    EXPECT_EQ(rd.r.EndContainer(), MetaIoError::NONE);
+    EXPECT_EQ(rd.r.ReadI32(v), MetaIoError::FAIL_READ);
+    // A raw string longer than what is left is cut short input.
+    Reading cut({0xA5, 'a', 'b'});
+    std::string s;
+    EXPECT_EQ(cut.r.ReadString(s), MetaIoError::FAIL_READ);
+    Reading huge({0xDB, 0x7F, 0xFF, 0xFF, 0xFF, 'a'});
+    EXPECT_EQ(huge.r.ReadString(s), MetaIoError::FAIL_READ);
+}
+
+TEST(MsgPackDataReader, EndContainerSkipsUnreadValuesOfAnyKind) {
+    // [1, [2, {3: "x"}, "yz"]], 9
+    Reading rd({0x92, 0x01, 0x93, 0x02, 0x81, 0x03, 0xA1, 'x', 0xA2, 'y', 'z', 0x09});
+    int32_t v = 0;
+    ASSERT_EQ(rd.r.BeginContainer(), MetaIoError::NONE);
+    int32_t n = 0;
+    EXPECT_EQ(rd.r.GetContainerSize(n), MetaIoError::NONE);
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(rd.r.ReadI32(v), MetaIoError::NONE);
+    EXPECT_EQ(rd.r.EndContainer(), MetaIoError::NONE);
+    EXPECT_EQ(rd.r.ReadI32(v), MetaIoError::NONE);
+    EXPECT_EQ(v, 9);
+}
+
+TEST(MsgPackDataReader, LyingLengthsEndAtTheInput) {
+    // An array that claims four billion values and a map that claims as many
+    // pairs: skipping stops at the end of the input instead of spinning.
+    for (Bytes b : {Bytes{0x91, 0xDD, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}, Bytes{0xDD, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0x02},
+                    Bytes{0x91, 0xDF, 0xFF, 0xFF, 0xFF, 0xFF}}) {
+        Reading rd(b);
+        ASSERT_EQ(rd.r.BeginContainer(), MetaIoError::NONE);
+        EXPECT_EQ(rd.r.EndContainer(), MetaIoError::NONE);
+        int32_t v;
+        EXPECT_EQ(rd.r.ReadI32(v), MetaIoError::FAIL_READ);
+    }
+    // Deep nesting is skipped without recursion.
+    Bytes deep(200000, 0x91);
+    deep.insert(deep.begin(), {0x92, 0x01});
+    Reading rd(deep);
+    int32_t v;
+    ASSERT_EQ(rd.r.BeginContainer(), MetaIoError::NONE);
+    ASSERT_EQ(rd.r.ReadI32(v), MetaIoError::NONE);
+    EXPECT_EQ(rd.r.EndContainer(), MetaIoError::NONE);
+}
+
+TEST(MsgPackDataWriter, CountsValuesPerContainer) {
+    engine::MemoryStream ms;
+    MsgPackDataWriter w(ms);
+    ASSERT_EQ(w.BeginContainer(2), MetaIoError::NONE);
+    EXPECT_EQ(w.WriteI32(1), MetaIoError::NONE);
+    EXPECT_EQ(w.WriteI32(2), MetaIoError::NONE);
+    EXPECT_EQ(w.WriteI32(3), MetaIoError::NO_SPACE_LEFT_IN_ARRAY);
+    // The refused value's bytes are still written.
+    EXPECT_EQ(ms.ToArray(), (Bytes{0x92, 0x01, 0x02, 0x03}));
+
+    MsgPackDataWriter early(ms);
+    ASSERT_EQ(early.BeginContainer(2), MetaIoError::NONE);
+    EXPECT_EQ(early.WriteU32(1), MetaIoError::NONE);
+    EXPECT_EQ(early.EndContainer(), MetaIoError::HAS_LEFT_SPACE);
+    EXPECT_EQ(early.EndContainer(), MetaIoError::ARRAY_STACK_IS_EMPTY);
+
+    // The top level takes exactly one value.
+    MsgPackDataWriter top(ms);
+    EXPECT_EQ(top.WriteBool(true), MetaIoError::NONE);
+    EXPECT_EQ(top.WriteBool(true), MetaIoError::NO_SPACE_LEFT_IN_ARRAY);
+    EXPECT_EQ(top.BeginContainer(0), MetaIoError::NO_SPACE_LEFT_IN_ARRAY);
+}
