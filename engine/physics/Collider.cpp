@@ -15,6 +15,7 @@ void Collider::Reflect(Reflector& r) {
     r.Field("enabled", &Collider::_enabled).Field("isTrigger", &Collider::_isTrigger);
 }
 
+Collider::Collider() = default;
 Collider::~Collider() { PhysicsWorld::Instance().RemoveCollider(*this); }
 
 void Collider::OnEnable() { PhysicsWorld::Instance().AddCollider(*this); }

@@ -37,7 +37,7 @@ public:
     static void Reflect(Reflector& r);
 
 protected:
-    Collider() = default;
+    Collider();
     void OnEnable() override;
     void OnDisable() override;
     // A new shape for the collider at world scale `scale` (absolute values),

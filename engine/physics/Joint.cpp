@@ -16,6 +16,7 @@ void Joint::Reflect(Reflector& r) {
         .Field("enableCollision", &Joint::_enableCollision);
 }
 
+Joint::Joint() = default;
 Joint::~Joint() { PhysicsWorld::Instance().RemoveJoint(*this); }
 
 void Joint::OnEnable() { PhysicsWorld::Instance().AddJoint(*this); }

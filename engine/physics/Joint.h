@@ -39,7 +39,7 @@ public:
     static void Reflect(Reflector& r);
 
 protected:
-    Joint() = default;
+    Joint();
     void OnEnable() override;
     void OnDisable() override;
     // Frames are in each body's centre-of-mass space; their X axis is the

@@ -50,6 +50,7 @@ void Rigidbody::Reflect(Reflector& r) {
         .Field("angularVelocity", &Rigidbody::_angularVelocity);
 }
 
+Rigidbody::Rigidbody() = default;
 Rigidbody::~Rigidbody() { PhysicsWorld::Instance().RemoveBody(*this); }
 
 void Rigidbody::OnEnable() { PhysicsWorld::Instance().AddBody(*this); }

@@ -56,6 +56,7 @@ class Rigidbody final : public Component {
     ENGINE_TYPE(Rigidbody)
 
 public:
+    Rigidbody();
     ~Rigidbody() override;
 
     float Mass() const { return _mass; }
@@ -75,7 +76,9 @@ public:
     float MaxAngularVelocity() const { return _maxAngularVelocity; }
     void SetMaxAngularVelocity(float v);
 
+    // For a kinematic body: the motion of its last step.
     Vector3 Velocity() const;
+    // Ignored by kinematic bodies.
     void SetVelocity(const Vector3& v);
     // Radians per second, world axes.
     Vector3 AngularVelocity() const;

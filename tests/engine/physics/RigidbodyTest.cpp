@@ -28,8 +28,10 @@ TEST_F(RigidbodyTest, KinematicBodyStaysAndFollowsItsTransformUntilMadeDynamic) 
     Step();
     EXPECT_NEAR(product->Position().x, 1.f, 1e-5f); // the body follows the transform
     EXPECT_NEAR(product->Position().y, 3.f, 1e-5f);
+    Vector3 moving = product->Velocity(); // what the world derived from the move
+    EXPECT_NEAR(moving.x, 1.f / STEP, 1e-2f);
     product->AddForce({0.f, 100.f, 0.f}, ForceMode::VelocityChange); // inert bodies ignore pushes
-    EXPECT_EQ(product->Velocity(), Vector3(0.f));
+    EXPECT_EQ(product->Velocity(), moving);
 
     product->SetIsKinematic(false);
     Step(25);
