@@ -90,7 +90,7 @@ json ObjectLoader::Parse(const std::string& file, std::span<const uint8_t> bytes
     json j;
     try {
         j = json::parse(bytes.begin(), bytes.end(), limit);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) { // syntax errors and out-of-range numbers alike
         throw DataError(file + ": malformed JSON: " + e.what());
     }
     if (tooDeep) throw DataError(file + ": nesting deeper than " + std::to_string(4 * MAX_DEPTH) + " levels");

@@ -29,9 +29,12 @@ void World::Register(Component& c) {
 }
 
 void World::Unregister(Component& c) {
-    if (c._registryIndex == SIZE_MAX) return;
-    _registry[c._registryIndex] = nullptr;
-    c._registryIndex = SIZE_MAX;
+    if (c._registryIndex != SIZE_MAX) {
+        _registry[c._registryIndex] = nullptr;
+        c._registryIndex = SIZE_MAX;
+    }
+    // A component activated before it was registered (the first transform of
+    // a new object) can still wait for Start.
     if (c._pendingIndex != SIZE_MAX) {
         _pendingStart[c._pendingIndex] = nullptr;
         c._pendingIndex = SIZE_MAX;

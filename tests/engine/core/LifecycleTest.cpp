@@ -2,6 +2,9 @@
 
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Instantiate.h"
+#include "engine/core/ObjectLoader.h"
+
+#include <fstream>
 #include "engine/core/Resources.h"
 #include "tests/engine/EngineTestFixture.h"
 #include "tests/engine/ProbeBehaviour.h"
@@ -143,6 +146,11 @@ TEST_F(Lifecycle, NestedTemplateAppliesOverridesAndBadFilesReportPathAndPointer)
         }
         EXPECT_EQ(Resources::LoadTemplate(c.path), nullptr);
     }
+    // Found by fuzzing: a number too large for any type is a malformed file, not a crash.
+    std::ifstream in(TROLLEON_TEST_FIXTURES "/fuzz/scene-number-overflow.json", std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_THROW(ObjectLoader::LoadSceneObjects("overflow.scene.json", bytes), DataError);
 }
 
 TEST_F(Lifecycle, ComponentQueriesFollowHierarchyAndActivity) {
