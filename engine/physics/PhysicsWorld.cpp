@@ -577,6 +577,11 @@ void PhysicsWorld::SyncInputs() {
         const Transform& t = c->GetTransform();
         int layer = c->GetGameObject().Layer();
         if (t.Version() != c->_version) {
+            // Moved under (or out from under) a body: belongs elsewhere now.
+            if (FindBody(*c) != c->_attached) {
+                MarkDirty(*c);
+                continue;
+            }
             if (!SameScale(AbsScale(t), c->_scale)) {
                 BuildStandalone(*c);
                 continue;
@@ -796,9 +801,9 @@ void PhysicsWorld::Deliver(Collider& self, Collider& other, const PairEvent& e, 
         for (auto& c : body->GetGameObject().Components()) targets.emplace_back(c.get());
 
     Collision collision;
+    Ref<Rigidbody> otherBody(other._attached);
     if (!e.trigger && enter) {
         collision.collider = &other;
-        collision.rigidbody = other._attached;
         auto velocity = [](Rigidbody* rb) { return rb && rb->_body ? rb->_preStepVelocity : Vector3(0.f); };
         collision.relativeVelocity = velocity(self._attached) - velocity(other._attached);
         if (pair) {
@@ -814,6 +819,7 @@ void PhysicsWorld::Deliver(Collider& self, Collider& other, const PairEvent& e, 
     const char* what = e.trigger ? (enter ? "OnTriggerEnter" : "OnTriggerExit") : "OnCollisionEnter";
     for (Ref<Component>& r : targets) {
         if (!r || !otherRef || !ComponentLive(*r)) continue;
+        collision.rigidbody = otherBody.Get();
         try {
             if (!e.trigger) r->OnCollisionEnter(collision);
             else if (enter) r->OnTriggerEnter(other);

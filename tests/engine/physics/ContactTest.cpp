@@ -147,6 +147,14 @@ TEST_F(ContactTest, ContactsReachTheRigidBodysObjectFromAChildCollider) {
     EXPECT_EQ(walkerProbe->Count("enter"), 1);
     EXPECT_EQ(zoneProbe->Count("enter"), 1);
     EXPECT_EQ(zoneProbe->events[0].other, "Hand");
+    // A collider moved under a body joins it.
+    auto* loose = GameObject::Create("Loose");
+    auto* ring = loose->AddComponent<SphereCollider>();
+    Step();
+    EXPECT_EQ(ring->AttachedRigidbody(), nullptr);
+    loose->GetTransform().SetParent(&walker->GetTransform());
+    Step();
+    EXPECT_EQ(ring->AttachedRigidbody(), walker->GetComponent<Rigidbody>());
 }
 
 TEST_F(ContactTest, ACallbackThatThrowsIsLoggedAndOthersStillHear) {
@@ -157,4 +165,27 @@ TEST_F(ContactTest, ACallbackThatThrowsIsLoggedAndOthersStillHear) {
     WalkTo(0.f);
     EXPECT_EQ(zoneProbe->Count("enter"), 1);
     EXPECT_TRUE(LoggedContains("boom"));
+}
+
+TEST_F(ContactTest, CompoundBodyNamesTheChildColliderThatTouched) {
+    GameObject* ground = Ground();
+    ContactProbe* groundProbe = Probe(*ground);
+    Rigidbody* body = Box("Cart", {10.f, 2.f, 0.f});
+    auto* wheel = GameObject::Create("Wheel");
+    wheel->GetTransform().SetParent(&body->GetTransform(), false);
+    wheel->GetTransform().SetLocalPosition({1.f, -0.7f, 0.f});
+    wheel->AddComponent<SphereCollider>()->SetRadius(0.3f);
+    ContactProbe* cartProbe = Probe(body->GetGameObject());
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({11.f, 5.f, 0.f}, Vec3::down, &hit));
+    EXPECT_EQ(hit.collider, wheel->GetComponent<SphereCollider>());
+    EXPECT_EQ(hit.rigidbody, body);
+    ASSERT_TRUE(Physics::Raycast({10.f, 5.f, 0.f}, Vec3::down, &hit));
+    EXPECT_EQ(hit.collider, body->GetComponent<BoxCollider>());
+    Step(40);
+    ASSERT_GE(groundProbe->collisions.size(), 1u);
+    EXPECT_EQ(groundProbe->events[0].other, "Wheel"); // the wheel lands first
+    EXPECT_EQ(groundProbe->collisions[0].rigidbody, body);
+    ASSERT_GE(cartProbe->collisions.size(), 1u); // heard on the body's object too
+    EXPECT_EQ(cartProbe->collisions[0].contacts[0].thisCollider, wheel->GetComponent<SphereCollider>());
 }

@@ -109,8 +109,12 @@ TEST_F(RigidbodyTest, ExplosionShrinksLinearlyToZeroAtTheRadius) {
         body->AddExplosionForce(10.f, centre, 5.f, 0.f, ForceMode::VelocityChange);
         Vector3 v = body->Velocity();
         EXPECT_NEAR(glm::length(v), c.speed, 1e-3f);
-        if (c.distance > 0.f && c.speed > 0.f) EXPECT_NEAR(v.x, c.speed, 1e-3f); // away from the centre
-        if (c.distance == 0.f) EXPECT_NEAR(v.y, c.speed, 1e-3f);                 // at the centre: up
+        if (c.distance > 0.f && c.speed > 0.f) {
+            EXPECT_NEAR(v.x, c.speed, 1e-3f); // away from the centre
+        }
+        if (c.distance == 0.f) {
+            EXPECT_NEAR(v.y, c.speed, 1e-3f); // at the centre: up
+        }
         World::DestroyImmediate(&body->GetGameObject());
     }
     // An upward modifier lifts what it pushes sideways.
