@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/FieldCodec.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
@@ -167,6 +168,40 @@ bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
 }
 
 int Physics::GetLayerCollisionMask(int layer) { return PhysicsWorld::Instance().LayerMask(layer); }
+
+void Physics::ApplySettings(const nlohmann::json& settings, const std::string& file) {
+    auto fail = [&](const std::string& where, const std::string& what) {
+        throw DataError(file + " at " + where + ": " + what);
+    };
+    if (!settings.is_object()) fail("/", "expected an object");
+    for (auto it = settings.begin(); it != settings.end(); ++it) {
+        const std::string where = "/" + it.key();
+        const nlohmann::json& v = it.value();
+        if (it.key() == "gravity") {
+            if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
+                fail(where, "expected an array of 3 numbers");
+            SetGravity({v[0].get<float>(), v[1].get<float>(), v[2].get<float>()});
+        } else if (it.key() == "queriesHitTriggers") {
+            if (!v.is_boolean()) fail(where, "expected a boolean");
+            SetQueriesHitTriggers(v.get<bool>());
+        } else if (it.key() == "ignoreLayerCollisions") {
+            if (!v.is_array()) fail(where, "expected an array of layer name pairs");
+            for (size_t i = 0; i < v.size(); ++i) {
+                const std::string at = where + "/" + std::to_string(i);
+                const nlohmann::json& pair = v[i];
+                if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string())
+                    fail(at, "expected two layer names");
+                int a = Layers::NameToLayer(pair[0].get<std::string>());
+                int b = Layers::NameToLayer(pair[1].get<std::string>());
+                if (a < 0) fail(at + "/0", "unknown layer \"" + pair[0].get<std::string>() + "\"");
+                if (b < 0) fail(at + "/1", "unknown layer \"" + pair[1].get<std::string>() + "\"");
+                IgnoreLayerCollision(a, b);
+            }
+        } else {
+            fail(where, "unknown setting");
+        }
+    }
+}
 
 void Physics::Simulate(float step) { PhysicsWorld::Instance().Step(step); }
 

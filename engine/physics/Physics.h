@@ -3,7 +3,10 @@
 // and which layers collide. Layer masks are bit sets of layer numbers
 // (engine::Layers::Mask("Ground")).
 #include <cmath>
+#include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Layers.h"
 #include "engine/math/Math.h"
@@ -57,6 +60,12 @@ public:
     static bool GetIgnoreLayerCollision(int layer1, int layer2);
     // Layers that `layer` collides with.
     static int GetLayerCollisionMask(int layer);
+
+    // The game's settings, "physics.json" in the resources store (read at
+    // start-up): {"gravity": [0, -9.81, 0], "queriesHitTriggers": true,
+    // "ignoreLayerCollisions": [["Ragdoll", "Player"]]}. Layer names come from
+    // the layer set-up. A bad value throws DataError naming `file` and where.
+    static void ApplySettings(const nlohmann::json& settings, const std::string& file);
 
     // One step of the world (the frame loop calls it at each fixed step).
     static void Simulate(float step);

@@ -7,6 +7,8 @@ namespace engine {
 
 class PhysicsSystem final : public Subsystem {
 public:
+    // Reads the game's physics settings (Physics::ApplySettings).
+    void OnStart(const EngineOptions& options) override;
     void OnFixedStep(float dt) override;
     void OnShutdown() override;
 };

@@ -62,16 +62,19 @@ struct PhysicsWorld::Filter : btOverlapFilterCallback {
     }
 };
 
-// Registration lists keep each member's index for quick removal, and keep
-// their order so building and stepping go the same way on every run.
+// Registration lists keep each member's index for constant-time removal
+// (the last member takes the gap: the order depends only on the sequence of
+// additions and removals, so equal runs step alike).
 template <class T> void PhysicsWorld::Push(std::vector<T*>& v, T& item) {
     item._index = v.size();
     v.push_back(&item);
 }
 template <class T> void PhysicsWorld::Pop(std::vector<T*>& v, T& item) {
     if (item._index >= v.size() || v[item._index] != &item) return;
-    v.erase(v.begin() + static_cast<std::ptrdiff_t>(item._index));
-    for (size_t i = item._index; i < v.size(); ++i) v[i]->_index = i;
+    T* last = v.back();
+    v[item._index] = last;
+    last->_index = item._index;
+    v.pop_back();
     item._index = SIZE_MAX;
 }
 

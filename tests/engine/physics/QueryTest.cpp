@@ -147,3 +147,45 @@ TEST_F(QueryTest, TemplatesBuildBodiesAndDestroyingRemovesThem) {
     Step();
     EXPECT_FALSE(Physics::Raycast({0.f, 10.f, 0.f}, Vec3::down, nullptr));
 }
+
+TEST_F(QueryTest, SettingsFromDataSetGravityAndTheMatrix) {
+    Layers::Define(GROUND, "TestGround");
+    Layers::Define(OBSTACLE, "TestObstacle");
+    Physics::ApplySettings(nlohmann::json::parse(R"({"gravity": [0, -5, 0], "queriesHitTriggers": false,
+        "ignoreLayerCollisions": [["TestGround", "TestObstacle"]]})"),
+                           "physics.json");
+    EXPECT_EQ(Physics::Gravity(), Vector3(0.f, -5.f, 0.f));
+    EXPECT_FALSE(Physics::QueriesHitTriggers());
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(OBSTACLE, GROUND));
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(OBSTACLE, 0));
+    // A body on an ignored layer falls through the floor.
+    OnLayer(Ground("Floor"), GROUND);
+    Rigidbody* rock = Ball("Rock", {0.f, 1.f, 0.f});
+    Rigidbody* crate = Box("Crate", {3.f, 1.f, 0.f});
+    OnLayer(&rock->GetGameObject(), OBSTACLE);
+    Step(50);
+    EXPECT_LT(rock->GetTransform().Position().y, -1.f);
+    EXPECT_NEAR(crate->GetTransform().Position().y, 0.5f, 0.02f);
+    struct Bad {
+        const char* json;
+        const char* message;
+    };
+    const Bad bad[] = {
+        {R"({"gravity": [0, 1]})", "physics.json at /gravity: expected an array of 3 numbers"},
+        {R"({"ignoreLayerCollisions": [["TestGround", "Nowhere"]]})",
+         "physics.json at /ignoreLayerCollisions/0/1: unknown layer \"Nowhere\""},
+        {R"({"ignoreLayerCollisions": [["TestGround"]]})", "physics.json at /ignoreLayerCollisions/0: expected two layer names"},
+        {R"({"gravty": [0, 1, 0]})", "physics.json at /gravty: unknown setting"},
+        {R"([1])", "physics.json at /: expected an object"},
+    };
+    for (const Bad& b : bad) {
+        try {
+            Physics::ApplySettings(nlohmann::json::parse(b.json), "physics.json");
+            ADD_FAILURE() << b.json;
+        } catch (const DataError& e) {
+            EXPECT_EQ(std::string(e.what()), b.message);
+        }
+    }
+    Layers::Define(GROUND, "");
+    Layers::Define(OBSTACLE, "");
+}
