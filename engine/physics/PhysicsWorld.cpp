@@ -4,6 +4,7 @@
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 
+#include "engine/core/Exceptions.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/PlatformLog.h"
 #include "engine/core/Reflection.h"
@@ -628,6 +629,12 @@ void PhysicsWorld::SyncInputs() {
 
 void PhysicsWorld::Step(float dt) {
     if (dt <= 0.f) return;
+    if (_stepping) throw InvalidOperationException("The physics world cannot step from inside a contact callback");
+    struct Stepping {
+        bool& flag;
+        explicit Stepping(bool& f) : flag(f) { flag = true; }
+        ~Stepping() { flag = false; }
+    } stepping(_stepping);
     btDiscreteDynamicsWorld& w = Bullet();
     Flush();
     SyncInputs();

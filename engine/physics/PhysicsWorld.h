@@ -131,6 +131,7 @@ private:
     std::vector<Pair> _gathered;
     std::vector<std::pair<int, Rigidbody*>> _writeOrder;
 
+    bool _stepping = false;
     Vector3 _gravity{0.f, -9.81f, 0.f};
     bool _queriesHitTriggers = true;
     std::array<uint32_t, 32> _matrix = AllLayers();

@@ -71,12 +71,20 @@ TEST_F(ContactTest, DisabledColliderExitsAtOnceAndHearsNothingMore) {
     trigger->SetEnabled(true);
     Step();
     EXPECT_EQ(zoneProbe->Count("enter"), 2);
+    // Switching the walker off ends its contact; it hears nothing itself.
+    walker->SetActive(false);
+    EXPECT_EQ(zoneProbe->Count("exit"), 2);
+    EXPECT_EQ(walkerProbe->Count("exit"), 1);
+    walker->SetActive(true);
+    Step();
+    EXPECT_EQ(zoneProbe->Count("enter"), 3);
+    EXPECT_EQ(walkerProbe->Count("enter"), 3);
     // Destroying the walker ends its contact too.
     World::Destroy(walker);
     Step(2);
-    EXPECT_EQ(zoneProbe->Count("exit"), 2);
+    EXPECT_EQ(zoneProbe->Count("exit"), 3);
     Step(10);
-    EXPECT_EQ(zoneProbe->events.size(), 4u);
+    EXPECT_EQ(zoneProbe->events.size(), 6u);
 }
 
 TEST_F(ContactTest, TriggerPairingRules) {
@@ -157,14 +165,28 @@ TEST_F(ContactTest, ContactsReachTheRigidBodysObjectFromAChildCollider) {
     EXPECT_EQ(ring->AttachedRigidbody(), walker->GetComponent<Rigidbody>());
 }
 
-TEST_F(ContactTest, ACallbackThatThrowsIsLoggedAndOthersStillHear) {
+TEST_F(ContactTest, CallbacksMayThrowOrSwitchCollidersOff) {
     struct Thrower : ContactProbe {
-        void OnTriggerEnter(Collider&) override { throw InvalidOperationException("boom"); }
+        void OnTriggerEnter(Collider&) override {
+            Physics::Simulate(0.02f); // refused: no stepping from inside
+        }
+    };
+    struct Closer : ContactProbe {
+        void OnTriggerEnter(Collider& other) override { other.SetEnabled(false); }
     };
     zone->AddComponent<Thrower>();
     WalkTo(0.f);
     EXPECT_EQ(zoneProbe->Count("enter"), 1);
-    EXPECT_TRUE(LoggedContains("boom"));
+    EXPECT_TRUE(LoggedContains("cannot step from inside a contact callback"));
+    // A door that shuts the runner's collider as it enters: one enter and its
+    // exit, even though the callback ends the pair mid-delivery.
+    zone->AddComponent<Closer>();
+    WalkTo(-4.f);
+    WalkTo(0.f);
+    EXPECT_EQ(zoneProbe->Count("enter"), 2);
+    EXPECT_EQ(zoneProbe->Count("exit"), 2);
+    Step(5);
+    EXPECT_EQ(zoneProbe->events.size(), 4u);
 }
 
 TEST_F(ContactTest, CompoundBodyNamesTheChildColliderThatTouched) {
