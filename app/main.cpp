@@ -1,12 +1,34 @@
 // trolleon: the game. In a window by default; --headless runs without one.
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Screenshot.h"
+#include "game/autoplay/AutoplayBot.h"
+#include "game/autoplay/RunReport.h"
 
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Engine.h"
 #include "game/core/CommandLine.h"
 #include "game/core/Log.h"
+
+namespace {
+std::atomic<bool> g_stopRequested{false};
+extern "C" void OnStopSignal(int) { g_stopRequested.store(true); }
+
+// The run's own helpers live beside the game and survive its scene changes.
+void AddRunHelpers(const game::CommandLine& cl) {
+    auto* go = engine::GameObject::Create("Run");
+    engine::SceneManager::DontDestroyOnLoad(go);
+    auto* report = go->AddComponent<game::RunReport>();
+    report->Configure(cl.levels, stdout);
+    if (cl.autoplay) go->AddComponent<game::AutoplayBot>();
+}
+} // namespace
 
 int main(int argc, char** argv) {
     game::CommandLine cl;
@@ -25,6 +47,8 @@ int main(int argc, char** argv) {
     options.headless = cl.headless;
     options.render = cl.headless ? cl.render || !cl.screenshot.empty() : true;
     options.frames = cl.frames;
+    // A headless screenshot run ends once the picture is taken.
+    if (cl.headless && !cl.screenshot.empty() && cl.frames < 0 && cl.levels < 0) options.frames = (cl.atFrame >= 0 ? cl.atFrame : 1) + 1;
     if (cl.seed) {
         options.hasSeed = true;
         options.seed = *cl.seed;
@@ -45,6 +69,23 @@ int main(int argc, char** argv) {
         engine::Engine::Shutdown();
         return 1;
     }
+    // Ending the process (Ctrl+C, a system shutdown) quits as closing the
+    // window does, so the game is saved.
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+    engine::Engine::SetFrameHook([](int) {
+        if (g_stopRequested.load()) engine::Application::Quit();
+    });
+    if (!cl.screenshot.empty()) {
+        int64_t at = cl.atFrame >= 0 ? cl.atFrame : 1;
+        std::string file = cl.screenshot;
+        engine::Engine::SetAfterRenderHook([at, file](int frame) {
+            if (frame != at) return;
+            if (engine::Screenshot::Save(file)) game::Log::Info("Screenshot written to " + file);
+            else game::Log::Error("Screenshot could not be written to " + file);
+        });
+    }
+    AddRunHelpers(cl);
     engine::SceneManager::LoadScene(engine::SceneManager::SceneNameOfBuildIndex(0));
     int code = engine::Engine::Run();
     engine::Engine::Shutdown();

@@ -1,0 +1,100 @@
+#include "game/core/G.h"
+
+#include "engine/core/Asset.h"
+#include "engine/core/MemoryStream.h"
+#include "engine/core/Reflection.h"
+#include "game/autogen/ConfGameBuffs.h"
+#include "game/autogen/ConfGameLevels.h"
+#include "game/camera/CameraManager.h"
+#include "game/config/Configs.h"
+#include "game/config/ConfigsLocator.h"
+#include "game/core/Assets.h"
+#include "game/core/Loader.h"
+#include "game/core/Log.h"
+#include "game/core/NullLoader.h"
+#include "game/core/Settings.h"
+#include "game/economy/Save.h"
+#include "game/economy/TimeRewards.h"
+#include "game/level/GameLoop.h"
+#include "game/level/GameSettings.h"
+#include "game/persistence/GameData.h"
+#include "game/services/Ads.h"
+#include "game/services/IDFA.h"
+#include "game/services/SDK.h"
+#include "game/services/Sound.h"
+#include "game/ui/framework/WindowsController.h"
+
+namespace game {
+
+ENGINE_COMPONENT(G, engine::Behaviour)
+
+G::G() : _sdk(std::make_unique<SDK>()), _idfa(std::make_unique<IDFA>()), _timeRewards(std::make_unique<game::TimeRewards>()) {}
+
+G::~G() {
+    ConfigsLocator::Set(nullptr);
+}
+
+void G::Awake() {
+    LoadConfigs();
+    LoadGameSettings();
+    LoadGameState();
+    _game = engine::Ref<GameLoop>(Assets::CreateImmortal<GameLoop>("Main/Game"));
+    _windows = engine::Ref<WindowsController>(Assets::CreateImmortal<WindowsController>("Main/Windows"));
+    CameraManager::Init();
+    Sound::Init();
+    Ads::Init();
+}
+
+void G::Start() { StartRoutine(Init()); }
+
+void G::LoadConfigs() {
+    auto* bundle = Assets::Load<engine::TextAsset>("ext_config/configs/packed_bundle");
+    _configs = std::make_unique<game::Configs>();
+    ConfigsLocator::Set(_configs.get());
+    _configs->Load(std::make_shared<engine::MemoryStream>(engine::MemoryStream::ReadOnlyView(bundle->Bytes())));
+}
+
+void G::LoadGameSettings() {
+    GameSettings::Load(_configs->Get<ConfGameLevels>("@game_levels"), _configs->Get<ConfGameBuffs>("@game_buffs"));
+}
+
+void G::LoadGameState() {
+    _gameData = std::make_unique<GameData>(Settings::VERSION);
+    _gameData->UnregisterPersistentStructures();
+    _gameData->RegisterPersistentStructures(
+        {&game::TimeRewards::Offline(), &game::TimeRewards::Daily(), &Save::Progress(), &Save::Inventory(), &Save::Buffs()});
+    _gameData->TryLoadOrCreateNew();
+}
+
+engine::Routine G::Init() {
+    _windows->Init();
+    NullLoader nullLoader;
+    ILoader* loader = Loader::Instance();
+    if (!loader) loader = &nullLoader;
+    co_await loader->Load(_sdk.get(), 0.2f);
+    co_await loader->Load(_timeRewards.get(), 0.5f);
+    _game->Init();
+    _game->CreateLevel(Save::Progress().LevelId());
+    loader->Close();
+    co_await _idfa->Wait();
+}
+
+bool G::SaveGameState() {
+    if (!_gameData) return false;
+    if (!_gameData->SaveLocal().IsOk()) {
+        Log::Error("G.SaveGameState: Save game state ended with error.");
+        return false;
+    }
+    Log::Debug("G.SaveGameState: Save game state loaded successful.");
+    _gameData->RememberSuccessfulSave();
+    return true;
+}
+
+void G::OnApplicationPause(bool paused) {
+    if (paused) SaveGameState();
+    else _sdk->TenjinConnect();
+}
+
+void G::OnApplicationQuit() { SaveGameState(); }
+
+} // namespace game

@@ -1,0 +1,94 @@
+#include "game/level/Level.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/SceneManager.h"
+#include "game/camera/CameraManager.h"
+#include "game/core/Error.h"
+#include "game/core/G.h"
+#include "game/gameplay/finish/CashBox.h"
+#include "game/gameplay/player/PlayerCharacter.h"
+#include "game/gameplay/track/PlayerTrack.h"
+#include "game/ui/framework/WindowsController.h"
+#include "game/ui/windows/InputHintWindow.h"
+#include "game/ui/windows/PathEstimatePresenter.h"
+
+namespace game {
+
+ENGINE_COMPONENT(Level, engine::Behaviour)
+
+void Level::Reflect(engine::Reflector& r) { r.Field("_cashBox", &Level::_cashBox); }
+
+void Level::Awake() {
+    _scene = GetGameObject().GetScene();
+    _current = engine::Ref<Level>(this);
+}
+
+void Level::Init() {
+    _character = engine::Ref<PlayerCharacter>(engine::SceneManager::FindObjectOfType<PlayerCharacter>());
+    _track = engine::Ref<PlayerTrack>(engine::SceneManager::FindObjectOfType<PlayerTrack>());
+    Error::Verify(static_cast<bool>(_track), "Can't find PlayerTrack object on scene");
+    if (_character) CameraManager::SetTarget(_character->CameraTarget());
+    CameraManager::Activate(CameraTypeEnum::START);
+}
+
+void Level::Play() {
+    if (G* g = G::Instance(); g && g->Windows()) {
+        if (auto* estimate = g->Windows()->GetOrCreateWindow<PathEstimatePresenter>()) {
+            estimate->SetPlayerCharacter(_character.Get());
+            estimate->Show();
+        }
+    }
+    CameraManager::Activate(CameraTypeEnum::PLAY);
+    StartRoutine(LaunchPlayerWithDelay());
+}
+
+void Level::PlayImmediate() {
+    CameraManager::Activate(CameraTypeEnum::PLAY);
+    StartRoutine(LaunchPlayerWithDelay());
+}
+
+engine::Routine Level::LaunchPlayerWithDelay() {
+    co_await engine::WaitForSeconds(LaunchDelaySeconds);
+    Error::Verify(static_cast<bool>(_track), "Track is not assigned");
+    if (_character) _character->Launch(_track.Get());
+}
+
+void Level::OnPlayerReachedFinish() {
+    if (_wasFinished) return;
+    if (G* g = G::Instance(); g && g->Windows()) {
+        g->Windows()->CloseWindow<PathEstimatePresenter>();
+        g->Windows()->CloseWindow<InputHintWindow>();
+    }
+    if (!_character || _character->CollectedProductsScore() < WinThreshold) Lose();
+    else Win();
+    _wasFinished = true;
+}
+
+void Level::Win() {
+    CameraManager::Activate(CameraTypeEnum::FINISH);
+    if (_character) _character->Win();
+    DropObjectsAfterDelay();
+}
+
+void Level::DropObjectsAfterDelay() { StartRoutine(DropObjectsAfterDelayRoutine()); }
+
+engine::Routine Level::DropObjectsAfterDelayRoutine() {
+    if (_character) _character->MoveToCashBox(_cashBox.Get(), [this] { WinAfterDelay(); });
+    co_return;
+}
+
+void Level::WinAfterDelay() { StartRoutine(RaiseSuccessAfterDelay()); }
+
+engine::Routine Level::RaiseSuccessAfterDelay() {
+    co_await engine::WaitForSeconds(2.f);
+    OnFinished.Invoke(LevelGoalResult::SUCCESS);
+}
+
+void Level::Lose() {
+    CameraManager::Activate(CameraTypeEnum::FINISH);
+    if (_character) _character->Lose();
+    OnFinished.Invoke(LevelGoalResult::FAIL);
+}
+
+} // namespace game
