@@ -10,6 +10,7 @@
 #include "engine/render/Screenshot.h"
 #include "game/autoplay/AutoplayBot.h"
 #include "game/autoplay/RunReport.h"
+#include "game/core/G.h"
 
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Engine.h"
@@ -26,7 +27,7 @@ void AddRunHelpers(const game::CommandLine& cl) {
     engine::SceneManager::DontDestroyOnLoad(go);
     auto* report = go->AddComponent<game::RunReport>();
     report->Configure(cl.levels, stdout);
-    if (cl.autoplay) go->AddComponent<game::AutoplayBot>();
+    if (cl.autoplay) go->AddComponent<game::AutoplayBot>()->SetSteering(!cl.noSteer);
 }
 } // namespace
 
@@ -77,7 +78,7 @@ int main(int argc, char** argv) {
         if (g_stopRequested.load()) engine::Application::Quit();
     });
     if (!cl.screenshot.empty()) {
-        int64_t at = cl.atFrame >= 0 ? cl.atFrame : 1;
+        int64_t at = cl.atFrame >= 0 ? cl.atFrame : (cl.frames > 0 ? cl.frames : 1);
         std::string file = cl.screenshot;
         engine::Engine::SetAfterRenderHook([at, file](int frame) {
             if (frame != at) return;
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
             else game::Log::Error("Screenshot could not be written to " + file);
         });
     }
+    if (cl.level >= 0) game::G::SetFirstLevelOverride(cl.level);
     AddRunHelpers(cl);
     engine::SceneManager::LoadScene(engine::SceneManager::SceneNameOfBuildIndex(0));
     int code = engine::Engine::Run();

@@ -29,6 +29,7 @@ const char* CommandLine::Usage() {
            "  --headless           no window; fixed 1/60 s frames\n"
            "  --render             with --headless: draw offscreen (for screenshots)\n"
            "  --autoplay           a bot plays: presses play, steers, skips reward screens\n"
+           "  --no-steer           with --autoplay: the bot presses buttons but never steers\n"
            "  --frames N           stop after N frames\n"
            "  --levels N           stop after N levels were played\n"
            "  --seed S             seed of the shared random generator\n"
@@ -47,6 +48,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         if (a == "--headless") c.headless = true;
         else if (a == "--render") c.render = true;
         else if (a == "--autoplay") c.autoplay = true;
+        else if (a == "--no-steer") c.noSteer = true;
         else if (a == "--frames") c.frames = Number<int64_t>(args, i, 0);
         else if (a == "--levels") c.levels = Number<int>(args, i, 1);
         else if (a == "--seed") c.seed = Number<uint32_t>(args, i, 0);

@@ -11,6 +11,7 @@ struct CommandLine {
     bool headless = false;
     bool render = false;
     bool autoplay = false;
+    bool noSteer = false;
     int64_t frames = -1;
     int levels = -1;
     std::optional<uint32_t> seed;

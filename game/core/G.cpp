@@ -74,7 +74,7 @@ engine::Routine G::Init() {
     co_await loader->Load(_sdk.get(), 0.2f);
     co_await loader->Load(_timeRewards.get(), 0.5f);
     _game->Init();
-    _game->CreateLevel(Save::Progress().LevelId());
+    _game->CreateLevel(_firstLevelOverride >= 0 ? static_cast<uint32_t>(_firstLevelOverride) : Save::Progress().LevelId());
     loader->Close();
     co_await _idfa->Wait();
 }

@@ -36,6 +36,10 @@ public:
 
     bool SaveGameState();
 
+    // Testing aid: the first level created is this one instead of the saved
+    // progress's (negative: no override).
+    static void SetFirstLevelOverride(int level) { _firstLevelOverride = level; }
+
 protected:
     void Awake() override;
     void Start() override;
@@ -56,6 +60,7 @@ private:
     engine::Ref<WindowsController> _windows;
     engine::Ref<GameLoop> _game;
     static inline bool _isRecordMode = false;
+    static inline int _firstLevelOverride = -1;
 };
 
 } // namespace game
