@@ -103,7 +103,7 @@ void AutoplayBot::PressControls() {
 
 bool AutoplayBot::PressNamed(Window& window, const std::vector<const char*>& names) {
     for (engine::Button* b : window.GetGameObject().GetComponentsInChildren<engine::Button>()) {
-        if (!b->GetGameObject().IsActiveInHierarchy() || !b->IsInteractable()) continue;
+        if (!b->GetGameObject().ActiveInHierarchy() || !b->IsInteractable()) continue;
         const std::string& name = b->GetGameObject().Name();
         bool wanted = std::any_of(names.begin(), names.end(), [&](const char* n) { return name.find(n) != std::string::npos; });
         if (!wanted) continue;
@@ -145,7 +145,7 @@ void AutoplayBot::Look(PlayerCharacter& character, std::vector<Seen>& out) {
     }
     for (auto& ref : _obstacles) {
         BaseObstacle* o = ref.Get();
-        if (!o || o->IsCollided || !o->GetGameObject().IsActiveInHierarchy()) continue;
+        if (!o || o->IsCollided || !o->GetGameObject().ActiveInHierarchy()) continue;
         float half = 0.5f;
         engine::Vector3 centre = o->GetTransform().Position();
         for (engine::Collider* c : o->GetGameObject().GetComponentsInChildren<engine::Collider>()) {
