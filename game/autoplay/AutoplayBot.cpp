@@ -64,7 +64,7 @@ float AutoplayBot::ChooseOffset(const std::vector<Seen>& seen, float strafeWidth
 }
 
 void AutoplayBot::Update() {
-    PressControls();
+    if (_press) PressControls();
     Level* level = Level::Current();
     PlayerCharacter* character = level ? level->Character() : nullptr;
     auto* movement = character ? character->GetGameObject().GetComponent<PlayerMovement>() : nullptr;

@@ -26,6 +26,8 @@ public:
 
     void SetSteering(bool on) { _steer = on; }
     bool Steering() const { return _steer; }
+    // Off: the bot only steers and leaves the windows' controls alone.
+    void SetPressing(bool on) { _press = on; }
 
     // The lateral offset (-1..1 of the track's reach) the bot would steer to,
     // given the lateral position and distance ahead of what it sees.
@@ -48,6 +50,7 @@ private:
     void Look(PlayerCharacter& character, std::vector<Seen>& out);
 
     bool _steer = true;
+    bool _press = true;
     bool _pointerHeld = false;
     bool _pressPending = false;
     engine::Vector2 _pointer{0.f};

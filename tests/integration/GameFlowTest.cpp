@@ -102,7 +102,7 @@ TEST_F(GameFlowTest, PlayWinSkipAndTheNextLevelThenTheSaveSurvivesARestart) {
     ASSERT_TRUE(Tap<MainWindow>("Play"));
     EXPECT_FALSE(Visible<MainWindow>());
     auto* botObject = engine::GameObject::Create("Bot");
-    botObject->AddComponent<AutoplayBot>();
+    botObject->AddComponent<AutoplayBot>()->SetPressing(false);
 
     ASSERT_TRUE(RunUntil([] { return Visible<WinWindow>() || Visible<LoseWindow>(); }, 60 * 180)) << "the run never ended";
     ASSERT_TRUE(Visible<WinWindow>()) << "the bot lost the first level";
