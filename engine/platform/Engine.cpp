@@ -32,7 +32,12 @@ struct LoopState {
     std::function<void(int)> afterRender;
     std::chrono::steady_clock::time_point last;
     bool first = true;
+    FrameTimings timings;
 };
+
+double MsSince(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+}
 LoopState& L() {
     static LoopState s;
     return s;
@@ -60,6 +65,8 @@ void LoadLayerNames() {
 void RunFrame(float frameSeconds) {
     LoopState& s = L();
     const int frame = Time::FrameCount() + 1;
+    const auto frameStart = std::chrono::steady_clock::now();
+    FrameTimings t;
     // 1. events and input
     if (s.frameHook) s.frameHook(frame);
     if (Window::IsOpen()) {
@@ -77,6 +84,7 @@ void RunFrame(float frameSeconds) {
     // 4. Start
     w.RunStarts();
     // 5. fixed steps
+    const auto physicsStart = std::chrono::steady_clock::now();
     const float fixed = Time::FixedDeltaTime();
     s.accumulator += Time::DeltaTime();
     int steps = 0;
@@ -89,6 +97,7 @@ void RunFrame(float frameSeconds) {
         ++steps;
     }
     if (steps == 8) s.accumulator = 0.0; // do not spiral after a stall
+    t.physics = MsSince(physicsStart);
     // 6. Update
     w.RunUpdate();
     // 7. routines
@@ -99,6 +108,7 @@ void RunFrame(float frameSeconds) {
     w.RunLateUpdate();
     for (Subsystem* sub : Subsystems::All()) sub->OnLateUpdate();
     // 10. render
+    const auto renderStart = std::chrono::steady_clock::now();
     if (s.rendering) {
         for (Subsystem* sub : Subsystems::All()) sub->OnRender();
         if (s.afterRender) s.afterRender(Time::FrameCount());
@@ -106,10 +116,14 @@ void RunFrame(float frameSeconds) {
     } else if (s.afterRender) {
         s.afterRender(Time::FrameCount());
     }
+    t.render = MsSince(renderStart);
     // 11. end of frame
     w.FlushDestroyed();
     for (Subsystem* sub : Subsystems::All()) sub->OnEndFrame();
     if (Prefs::IsDirty()) Prefs::Save();
+    t.total = MsSince(frameStart);
+    t.update = t.total - t.physics - t.render;
+    s.timings = t;
 }
 } // namespace
 
@@ -149,6 +163,7 @@ bool Engine::Init(const EngineOptions& options) {
 }
 
 bool Engine::IsRendering() { return L().rendering; }
+const FrameTimings& Engine::LastFrameTimings() { return L().timings; }
 const EngineOptions& Engine::Options() { return L().options; }
 
 void Engine::StepWith(float frameSeconds) { RunFrame(frameSeconds); }

@@ -25,6 +25,14 @@ struct EngineOptions {
     std::string title = "Trolleon";
 };
 
+// Where the last frame's CPU time went, in milliseconds.
+struct FrameTimings {
+    double update = 0;  // scene operations, Start, Update, routines, animation, LateUpdate
+    double physics = 0; // fixed steps with their contacts
+    double render = 0;  // render submission and present
+    double total = 0;
+};
+
 class Engine {
 public:
     // Brings the platform up: resources root, build list, window or headless
@@ -43,6 +51,7 @@ public:
     static void NotifyPause(bool paused);
     static const EngineOptions& Options();
     static bool IsRendering();
+    static const FrameTimings& LastFrameTimings();
     // Lets tests run frames with a chosen frame time without a window.
     static void StepWith(float frameSeconds);
 };
