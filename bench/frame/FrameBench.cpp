@@ -49,7 +49,7 @@ bool MainWindowShown() {
 int main(int argc, char** argv) {
     int level = -1;
     double seconds = 30;
-    std::string resources;
+    std::string resources = TROLLEON_BUILT_RESOURCES;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
         if (a == "--level") level = std::atoi(argv[i + 1]);
