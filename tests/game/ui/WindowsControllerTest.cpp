@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Reflection.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/Assets.h"
+#include "game/ui/framework/BackgroundController.h"
+#include "game/ui/framework/ClickHandlerMediator.h"
+#include "game/ui/framework/WindowsController.h"
+#include "tests/engine/EngineTestFixture.h"
+
+using namespace game;
+
+namespace windows_test {
+struct Counts {
+    int inits = 0, showed = 0, hided = 0;
+};
+inline Counts& C() {
+    static Counts c;
+    return c;
+}
+class TestWindowA : public Window {
+    ENGINE_TYPE(TestWindowA)
+public:
+    static void Reflect(engine::Reflector&) {}
+
+protected:
+    void OnInit() override { ++C().inits; }
+    void OnShowed() override { ++C().showed; }
+    void OnHided() override { ++C().hided; }
+};
+class TestWindowB : public Window {
+    ENGINE_TYPE(TestWindowB)
+public:
+    static void Reflect(engine::Reflector&) {}
+};
+class TestTopWindow : public Window {
+    ENGINE_TYPE(TestTopWindow)
+public:
+    static void Reflect(engine::Reflector&) {}
+    int ZOrder() const override { return -5; }
+    bool NeedShowBackground() const override { return true; }
+    bool CanBeClosedByBackground() const override { return true; }
+};
+class TestLowWindow : public ParameterWindow<int> {
+    ENGINE_TYPE(TestLowWindow)
+public:
+    static void Reflect(engine::Reflector&) {}
+    int ZOrder() const override { return 4; }
+    std::vector<int> args;
+
+protected:
+    void OnShow(int a) override { args.push_back(a); }
+};
+class TestAnimatedWindow : public Window {
+    ENGINE_TYPE(TestAnimatedWindow)
+public:
+    static void Reflect(engine::Reflector&) {}
+};
+class TestBrokenAnimWindow : public Window {
+    ENGINE_TYPE(TestBrokenAnimWindow)
+public:
+    static void Reflect(engine::Reflector&) {}
+};
+ENGINE_COMPONENT(TestWindowA, game::Window)
+ENGINE_COMPONENT(TestWindowB, game::Window)
+ENGINE_COMPONENT(TestTopWindow, game::Window)
+ENGINE_COMPONENT(TestLowWindow, game::Window)
+ENGINE_COMPONENT(TestAnimatedWindow, game::Window)
+ENGINE_COMPONENT(TestBrokenAnimWindow, game::Window)
+} // namespace windows_test
+
+using namespace windows_test;
+
+class WindowsTest : public testing_support::EngineTest {
+protected:
+    WindowsController* W = nullptr;
+    void SetUp() override {
+        EngineTest::SetUp();
+        C() = Counts{};
+        W = Assets::CreateImmortal<WindowsController>("Main/TestWindows");
+        ASSERT_NE(W, nullptr);
+        W->Init();
+    }
+    std::vector<std::string> StackNames() const {
+        std::vector<std::string> v;
+        for (Window* w : W->GetVisibleStack()) v.push_back(w->GetGameObject().Name());
+        return v;
+    }
+    engine::RectTransform& Background() {
+        return *dynamic_cast<engine::RectTransform*>(W->GetTransform().Find("Container/Background"));
+    }
+};
+
+TEST_F(WindowsTest, StackOrdersByZOrderAndBackgroundSitsUnderTheTopmost) {
+    W->ShowWindow<TestWindowA>();
+    W->ShowWindow<TestWindowB>();
+    EXPECT_EQ(StackNames(), (std::vector<std::string>{"TestWindowA", "TestWindowB"})); // equal: later above
+    W->ShowWindow<TestLowWindow>(7);
+    EXPECT_EQ(StackNames(), (std::vector<std::string>{"TestLowWindow", "TestWindowA", "TestWindowB"}));
+    W->ShowWindow<TestTopWindow>();
+    EXPECT_EQ(StackNames().back(), "TestTopWindow");
+    // Sibling indices follow the stack from 1; the background directly under the topmost.
+    for (size_t i = 0; i < W->GetVisibleStack().size(); ++i)
+        EXPECT_EQ(W->GetVisibleStack()[i]->GetTransform().GetSiblingIndex(), static_cast<int>(i) + 1);
+    EXPECT_EQ(Background().GetSiblingIndex(), W->GetWindow<TestTopWindow>()->GetTransform().GetSiblingIndex() - 1);
+    EXPECT_FLOAT_EQ(Background().LocalPosition().z, -5.f);
+    EXPECT_EQ(Background().OffsetMin(), engine::Vector2(-100.f, -100.f));
+    EXPECT_EQ(*W->GetTopmostWindowName(), "TestTopWindow");
+    EXPECT_EQ(W->ReportWindowStack(), "TestLowWindow (TestLowWindow), TestWindowA (TestWindowA), TestWindowB (TestWindowB), "
+                                      "TestTopWindow (TestTopWindow)");
+    EXPECT_TRUE(W->IsWindowVisible<TestWindowA>());
+    EXPECT_TRUE(W->HasAnyOf({typeid(TestLowWindow)}));
+    // A parameter window's OnShow runs on every Show, visible or not.
+    W->ShowWindow<TestLowWindow>(8);
+    EXPECT_EQ(W->GetWindow<TestLowWindow>()->args, (std::vector<int>{7, 8}));
+    EXPECT_EQ(C().showed, 1); // TestWindowA showed once
+}
+
+TEST_F(WindowsTest, HideCloseAndFreshCopies) {
+    auto* a = W->ShowWindow<TestWindowA>();
+    EXPECT_EQ(C().inits, 1);
+    a->Hide();
+    EXPECT_FALSE(a->IsVisible());
+    EXPECT_FALSE(W->ThereIsNoHidingWindows());
+    EXPECT_TRUE(W->EtherIsFree());
+    a->Hide(); // hidden already: nothing
+    EXPECT_EQ(C().hided, 1);
+    a->Show();
+    EXPECT_TRUE(W->ThereIsNoHidingWindows());
+    engine::Ref<Window> ref(a);
+    a->Close();
+    EXPECT_EQ(W->GetWindow<TestWindowA>(), a); // the close step runs on a later frame
+    Frames(2);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(W->GetWindow<TestWindowA>(), nullptr);
+    W->GetOrCreateWindow<TestWindowA>();
+    EXPECT_EQ(C().inits, 2); // a fresh copy runs OnInit again
+    EXPECT_EQ(W->ReportWindowStack(), "EMPTY");
+}
+
+TEST_F(WindowsTest, QueuedRequestsRunOnePerClosedWindow) {
+    W->ShowAfter<TestWindowA>(); // nothing visible: at once
+    EXPECT_TRUE(W->IsWindowVisible<TestWindowA>());
+    W->ShowAfter<TestWindowB>();
+    W->ShowAfter<TestTopWindow>();
+    EXPECT_EQ(W->QueuedRequests(), 2u);
+    W->GetWindow<TestWindowA>()->Hide(); // a hide does not start a request
+    Frames(2);
+    EXPECT_EQ(W->QueuedRequests(), 2u);
+    W->GetWindow<TestWindowA>()->Close();
+    Frames(2);
+    EXPECT_TRUE(W->IsWindowVisible<TestWindowB>());
+    EXPECT_FALSE(W->IsWindowVisible<TestTopWindow>());
+    W->GetWindow<TestWindowB>()->Close();
+    Frames(2);
+    EXPECT_TRUE(W->IsWindowVisible<TestTopWindow>());
+    EXPECT_EQ(W->QueuedRequests(), 0u);
+}
+
+TEST_F(WindowsTest, AnimatedWindowsWaitForTheirClipAndNeedSettings) {
+    auto* w = W->GetOrCreateWindow<TestAnimatedWindow>();
+    int shows = 0;
+    static_cast<Window*>(w)->OnShow.Add([&](Window*) { ++shows; });
+    w->Show();
+    EXPECT_EQ(shows, 0);
+    EXPECT_TRUE(w->IsVisible());
+    w->AnimationComplete();
+    EXPECT_EQ(shows, 1);
+    w->AnimationComplete(); // no animation running: nothing
+    EXPECT_EQ(shows, 1);
+    w->Hide();
+    EXPECT_TRUE(w->IsVisible()); // still visible during the close animation
+    EXPECT_FALSE(w->GetGameObject().GetComponent<engine::CanvasGroup>()->BlocksRaycasts());
+    w->AnimationComplete();
+    EXPECT_FALSE(w->IsVisible());
+
+    try {
+        W->GetOrCreateWindow<TestBrokenAnimWindow>();
+        FAIL();
+    } catch (const engine::Exception& e) {
+        EXPECT_STREQ(e.what(), "Window with Animator must have WindowAnimationSettings component.");
+    }
+}
+
+TEST_F(WindowsTest, BackgroundFadesAndAClickClosesOnlyWhenAllowed) {
+    auto* bg = W->GetTransform().Find("Container/Background")->GetGameObject().GetComponent<BackgroundController>();
+    auto* image = bg->GetGameObject().GetComponent<engine::Image>();
+    EXPECT_FALSE(bg->GetGameObject().ActiveSelf());
+    W->ShowWindow<TestTopWindow>();
+    EXPECT_TRUE(bg->ShowInProgress());
+    Frames(30);
+    EXPECT_FALSE(bg->ShowInProgress());
+    EXPECT_NEAR(image->GetColor().a, 0.787f, 1e-5f);
+    EXPECT_TRUE(bg->GetGameObject().ActiveSelf());
+    // Hide half way through a fade-in continues from the mirrored progress.
+    W->GetWindow<TestTopWindow>()->Hide();
+    Frames(30);
+    EXPECT_FALSE(bg->GetGameObject().ActiveSelf());
+    W->ShowWindow<TestTopWindow>();
+    Frames(3);
+    float progress = bg->CurrentProgress();
+    bg->Hide();
+    EXPECT_NEAR(bg->CurrentProgress(), 1.f - progress, 1e-5f);
+    bg->Show();
+    bg->Show(); // already fading in: nothing
+    Frames(30);
+    // The click catcher closes a window that allows it.
+    bg->GetGameObject().GetComponent<ClickHandlerMediator>()->OnClick.Invoke();
+    Frames(2);
+    EXPECT_EQ(W->GetWindow<TestTopWindow>(), nullptr);
+}
+
+TEST_F(WindowsTest, WaitRoutinesAndMissingTemplates) {
+    bool done = false;
+    auto waitClose = [](WindowsController* w, bool& d) -> engine::Routine {
+        co_await w->WaitForWindowClose<TestWindowA>();
+        d = true;
+    };
+    engine::Routines::Start(waitClose(W, done));
+    EXPECT_TRUE(done); // no window: ends in the same frame
+    done = false;
+    W->ShowWindow<TestWindowA>();
+    auto closeAndWait = [](WindowsController* w, bool& d) -> engine::Routine {
+        co_await w->CloseWindowAndWait<TestWindowA>();
+        d = true;
+    };
+    engine::Routines::Start(closeAndWait(W, done));
+    Frames(3);
+    EXPECT_TRUE(done);
+    done = false;
+    auto waitTime = [](WindowsController* w, bool& d) -> engine::Routine {
+        co_await w->WaitForWindowForTime<TestWindowB>(0.1f);
+        d = true;
+    };
+    engine::Routines::Start(waitTime(W, done));
+    Frames(10);
+    EXPECT_TRUE(done);
+}
