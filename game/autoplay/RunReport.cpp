@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "game/autoplay/RunReport.h"
 
 #include "engine/core/Application.h"
@@ -40,7 +42,7 @@ void RunReport::OnEnd(bool won) {
     if (!_running) return;
     _running = false;
     Level* level = Level::Current();
-    uint32_t score = level && level->Character() ? level->Character()->CollectedProductsScore() : 0;
+    uint32_t score = level && level->Character() ? static_cast<uint32_t>(std::max(0, level->Character()->CollectedProductsScore())) : 0;
     uint32_t coins = Save::Inventory().GetConsumableItemAmount(EnumConsumable::COIN);
     std::fprintf(_out, "%s\n", Line(_launchedLevel, won, score, coins).c_str());
     std::fflush(_out);

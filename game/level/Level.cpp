@@ -51,7 +51,7 @@ void Level::PlayImmediate() {
 engine::Routine Level::LaunchPlayerWithDelay() {
     co_await engine::WaitForSeconds(LaunchDelaySeconds);
     Error::Verify(static_cast<bool>(_track), "Track is not assigned");
-    if (_character) _character->Launch(_track.Get());
+    if (_character) _character->Launch(*_track);
 }
 
 void Level::OnPlayerReachedFinish() {
@@ -74,7 +74,8 @@ void Level::Win() {
 void Level::DropObjectsAfterDelay() { StartRoutine(DropObjectsAfterDelayRoutine()); }
 
 engine::Routine Level::DropObjectsAfterDelayRoutine() {
-    if (_character) _character->MoveToCashBox(_cashBox.Get(), [this] { WinAfterDelay(); });
+    Error::Verify(static_cast<bool>(_cashBox), "Cash box is not assigned");
+    if (_character) _character->MoveToCashBox(*_cashBox, [this] { WinAfterDelay(); });
     co_return;
 }
 

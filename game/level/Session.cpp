@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "game/level/Session.h"
 
 #include "engine/core/Reflection.h"
@@ -107,7 +109,7 @@ void Session::OnLevelFinished(LevelGoalResult result) {
 void Session::Win() {
     if (!G::IsRecordMode()) {
         game::Level* level = _level.Get();
-        uint32_t score = level && level->Character() ? level->Character()->CollectedProductsScore() : 0;
+        uint32_t score = level && level->Character() ? static_cast<uint32_t>(std::max(0, level->Character()->CollectedProductsScore())) : 0;
         uint32_t before = Save::Inventory().GetConsumableItemAmount(EnumConsumable::COIN);
         if (auto* record = AnalyticsLevel()) record->ProgressionComplete().EarnMoney(static_cast<int>(score), static_cast<int>(before));
         if (WindowsController* w = Windows()) w->ShowWindow<WinWindow>();
