@@ -9,6 +9,9 @@
 namespace game {
 
 class ConfGameLevels : public MetaClass<ConfGameLevels, ConfBase, 12114033u> {
+    // No id constant of its own: the base's must not stand in for this class's id.
+    static constexpr uint32_t STATIC_CLASS_ID = 0;
+
 public:
     std::vector<uint32_t> original;
     ConfLevelsPattern originalPattern;

@@ -7,6 +7,9 @@
 namespace game {
 
 class ConfInventoryItem : public MetaClass<ConfInventoryItem, ConfBase, 216550832u> {
+    // No id constant of its own: the base's must not stand in for this class's id.
+    static constexpr uint32_t STATIC_CLASS_ID = 0;
+
 public:
     EnumItemType itemType;
     EnumSlotType slotType;

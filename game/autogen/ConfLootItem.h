@@ -7,6 +7,9 @@
 namespace game {
 
 class ConfLootItem : public MetaClass<ConfLootItem, ConfBase, 117590126u> {
+    // No id constant of its own: the base's must not stand in for this class's id.
+    static constexpr uint32_t STATIC_CLASS_ID = 0;
+
 public:
     std::string prefab;
 

@@ -6,6 +6,9 @@
 namespace game {
 
 class ConfOfflineReward : public MetaClass<ConfOfflineReward, ConfBase, 24295800u> {
+    // No id constant of its own: the base's must not stand in for this class's id.
+    static constexpr uint32_t STATIC_CLASS_ID = 0;
+
 public:
     uint32_t bonusPerHour;
     ConfRewardItem item;

@@ -54,8 +54,9 @@ MetaIoError Guarded(F&& read) {
 } // namespace
 
 bool Configs::Load(std::shared_ptr<engine::Stream> src) {
+    static constexpr const char* HEADER_READ_ERROR = "Header read error: ";
     source = std::move(src);
-    if (!source) return Check(false, "Header read error: no source");
+    if (!source) return Check(false, std::string(HEADER_READ_ERROR) + "no source");
     source->SetPosition(0);
     entry_msgp_reader.reset(entry_stream);
 
@@ -72,7 +73,7 @@ bool Configs::Load(std::shared_ptr<engine::Stream> src) {
         version = LE32(header + 1);
         headerSize = LE32(header + 5);
     } catch (const std::exception& e) {
-        return Check(false, std::string("Header read error: ") + e.what());
+        return Check(false, HEADER_READ_ERROR + std::string(e.what()));
     }
     Log::Info("Configs format: " + std::to_string(format) + ", version: " + std::to_string(version) +
               ", header size:" + std::to_string(headerSize));

@@ -91,10 +91,22 @@ constexpr std::array<int8_t, 256> HEADER_BYTES = [] {
 
 inline int HeaderBytes(uint8_t b) { return HEADER_BYTES[b]; }
 
-uint64_t BigEndian(const uint8_t* p, int bytes) {
-    uint64_t v = 0;
-    for (int i = 0; i < bytes; ++i) v = (v << 8) | p[i];
-    return v;
+// Header payloads are 1, 2, 4 or 8 bytes: one fixed-size load each.
+inline uint64_t BigEndian(const uint8_t* p, int bytes) {
+    switch (bytes) {
+    case 1: return p[0];
+    case 2: return static_cast<uint64_t>(p[0]) << 8 | p[1];
+    case 4: {
+        uint32_t v;
+        std::memcpy(&v, p, 4);
+        return std::endian::native == std::endian::little ? __builtin_bswap32(v) : v;
+    }
+    default: {
+        uint64_t v;
+        std::memcpy(&v, p, 8);
+        return std::endian::native == std::endian::little ? __builtin_bswap64(v) : v;
+    }
+    }
 }
 } // namespace
 

@@ -35,6 +35,15 @@ public:
                 Length = b & 0x0Fu;
                 return true;
             }
+            if (b == 0xCE && _pos + 5 <= _memory->Length()) {
+                // Config and item ids are 28-bit hashes: the four-byte form is common too.
+                const uint8_t* p = _memory->Data() + _pos + 1;
+                _pos += 5;
+                Type = TypePrefixes::UInt32;
+                ValueUnsigned = static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
+                                static_cast<uint32_t>(p[2]) << 8 | p[3];
+                return true;
+            }
         }
         return ReadHeader();
     }

@@ -32,6 +32,10 @@ namespace {
 std::mutex g_hookMutex;
 Persister::FaultHook g_hook;
 
+constexpr const char* CREATE_FAILED = "Can't create file: ";
+constexpr const char* OPEN_FAILED = "Can't open file for read: ";
+constexpr const char* READ_ERROR = "IO read error: ";
+
 // Identity of a file on disk, to notice it was replaced or changed.
 struct FileStamp {
     dev_t dev;
@@ -199,9 +203,9 @@ void LinkOrCopy(const std::string& from, const std::string& to) {
     if (err == 0 && ::link(from.c_str(), to.c_str()) == 0) return;
     if (err == 0) err = errno;
     if (err != EPERM && err != ENOTSUP && err != EXDEV && err != EMLINK) Fail("Can't link file " + from + " to " + to, err);
-    Fd in(OpenFile(from, O_RDONLY, "Can't open file for read: "));
+    Fd in(OpenFile(from, O_RDONLY, OPEN_FAILED));
     std::vector<uint8_t> bytes = ReadFile(in.get(), from);
-    Fd out(OpenFile(to, O_WRONLY | O_CREAT | O_TRUNC, "Can't create file: "));
+    Fd out(OpenFile(to, O_WRONLY | O_CREAT | O_TRUNC, CREATE_FAILED));
     try {
         WriteAll(out.get(), bytes, to);
         SyncFd(out.get(), to);
@@ -220,7 +224,7 @@ PersistError Parse(DataSave& data, std::span<const uint8_t> plain, bool warn) {
     auto ctx = metagen::MetaSyncContext::NewForRead(&AutogenBundle::createById, &reader);
     metagen::MetaIoError err = metagen::Meta::SyncSafe(ctx, data);
     if (err != metagen::MetaIoError::NONE) {
-        if (warn) Log::Warn(std::string("IO read error: ") + metagen::MetaIoErrorName(err));
+        if (warn) Log::Warn(READ_ERROR + std::string(metagen::MetaIoErrorName(err)));
         return {PersistCode::DATA_ERR, std::string("MsgPackDataReader read error: ") + metagen::MetaIoErrorName(err)};
     }
     return PersistError::Ok(ms.Position());
@@ -231,7 +235,7 @@ PersistError Load(DataSave& data, const std::string& file_path, const std::strin
     struct stat st {};
     if (::stat(file_path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return {PersistCode::NO_FILE};
     try {
-        Fd fd(OpenFile(file_path, O_RDONLY, "Can't open file for read: "));
+        Fd fd(OpenFile(file_path, O_RDONLY, OPEN_FAILED));
         if (secret.empty()) return {PersistCode::NO_SECRET, "Sekret is empty"};
         std::vector<uint8_t> cipher = ReadFile(fd.get(), file_path);
         fd.Close();
@@ -240,7 +244,7 @@ PersistError Load(DataSave& data, const std::string& file_path, const std::strin
         if (result.IsOk()) MarkVerified(file_path);
         return result;
     } catch (const std::exception& e) {
-        if (warn) Log::Warn(std::string("IO read error: ") + e.what());
+        if (warn) Log::Warn(READ_ERROR + std::string(e.what()));
         return {PersistCode::IO_ERR, std::string(e.what())};
     }
 }
@@ -343,7 +347,7 @@ PersistError Persister::DoSaveToFile(DataSave& data, const std::string& file_pat
                 return {PersistCode::DATA_ERR, std::string("Data write error: ") + metagen::MetaIoErrorName(err)};
         }
 
-        Fd fd(OpenFile(file_path_tmp, O_WRONLY | O_CREAT | O_TRUNC, "Can't create file: "));
+        Fd fd(OpenFile(file_path_tmp, O_WRONLY | O_CREAT | O_TRUNC, CREATE_FAILED));
         tmpCreated = true;
         encoded.SetPosition(0);
         engine::MemoryStream cipher;

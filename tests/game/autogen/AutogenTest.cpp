@@ -53,6 +53,32 @@ TEST(Autogen, ClassIdsFollowTheNameHash) {
     EXPECT_EQ(game::ConfBase::META_CLASS_ID, 176178415u);
 }
 
+template <class T>
+concept DeclaresStaticClassId = requires { T::STATIC_CLASS_ID; };
+
+template <class T>
+constexpr bool StaticClassIdIsOwn() {
+    if constexpr (DeclaresStaticClassId<T>)
+        return T::STATIC_CLASS_ID == T::META_CLASS_ID;
+    else
+        return true;
+}
+
+template <class... T>
+constexpr int CountStaticClassIds(game::TypeList<T...>) {
+    static_assert((StaticClassIdIsOwn<T>() && ...), "a STATIC_CLASS_ID names another class's id");
+    return (0 + ... + (DeclaresStaticClassId<T> ? 1 : 0));
+}
+
+// Every class but these twelve names its id as STATIC_CLASS_ID too.
+static_assert(CountStaticClassIds(game::AllStructures{}) == 29);
+static_assert(!DeclaresStaticClassId<game::ConfVec3> && !DeclaresStaticClassId<game::ConfGameLevels> &&
+              !DeclaresStaticClassId<game::ConfLevelsPattern> && !DeclaresStaticClassId<game::ConfLevelData> &&
+              !DeclaresStaticClassId<game::ConfGameBuffs> && !DeclaresStaticClassId<game::ConfBuff> &&
+              !DeclaresStaticClassId<game::ConfBuffPresenter> && !DeclaresStaticClassId<game::ConfLootItem> &&
+              !DeclaresStaticClassId<game::ConfInventoryItem> && !DeclaresStaticClassId<game::ConfConsumable> &&
+              !DeclaresStaticClassId<game::ConfSkin> && !DeclaresStaticClassId<game::ConfOfflineReward>);
+
 TEST(Autogen, FieldCountsMatchWhatSyncWrites) {
     // Spot values from the schema, then every class: the count equals the written values.
     EXPECT_EQ(game::ConfGameLevels().getFieldsCount(), 6);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Exceptions.h"
 #include "engine/core/MemoryStream.h"
 #include "game/metagen/Meta.h"
 #include "game/metagen/MsgPackDataWriter.h"
@@ -61,6 +62,39 @@ TEST(MsgPackDataReader, ReadsAcrossSignedAndUnsignedKinds) {
     EXPECT_EQ(f, 1.5f);
     EXPECT_EQ(b.r.ReadFloat(f), MetaIoError::NONE);
     EXPECT_EQ(f, 256.0f);
+}
+
+// Inside a top-level container the reader decodes straight from the buffer:
+// the values and the error on a cut header must be the same as outside.
+TEST(MsgPackDataReader, InsideAContainerEveryFormDecodesAlike) {
+    const std::pair<Bytes, uint32_t> cases[] = {
+        {{0x7F}, 127u},
+        {{0xCC, 0xFF}, 255u},
+        {{0xCD, 0x01, 0x00}, 256u},
+        {{0xCE, 0x00, 0x01, 0x00, 0x00}, 65536u},
+        {{0xCE, 0x0A, 0x0B, 0x0C, 0x0D}, 0x0A0B0C0Du},
+        {{0xD2, 0xFF, 0xFF, 0xFF, 0xFE}, static_cast<uint32_t>(-2)},
+    };
+    for (const auto& [bytes, expected] : cases) {
+        Bytes wrapped{0x92};
+        wrapped.insert(wrapped.end(), bytes.begin(), bytes.end());
+        wrapped.push_back(0x05);
+        Reading rd(wrapped);
+        uint32_t u = 0, next = 0;
+        ASSERT_EQ(rd.r.BeginContainer(), MetaIoError::NONE);
+        EXPECT_EQ(rd.r.ReadU32(u), MetaIoError::NONE);
+        EXPECT_EQ(u, expected);
+        EXPECT_EQ(rd.r.ReadU32(next), MetaIoError::NONE);
+        EXPECT_EQ(next, 5u);
+        EXPECT_EQ(rd.r.EndContainer(), MetaIoError::NONE);
+        EXPECT_EQ(rd.ms.Position(), static_cast<int64_t>(wrapped.size()));
+    }
+    for (Bytes cut : {Bytes{0x91, 0xCE, 0x00, 0x01}, Bytes{0x91, 0xCD, 0x01}}) {
+        Reading rd(cut);
+        uint32_t u = 7;
+        ASSERT_EQ(rd.r.BeginContainer(), MetaIoError::NONE);
+        EXPECT_THROW(rd.r.ReadU32(u), engine::FormatException);
+    }
 }
 
 TEST(MsgPackDataReader, WrongKindWarnsWithTheKindName) {
