@@ -33,6 +33,9 @@ int main(int argc, char** argv) {
     }
     options.dataDir = cl.dataDir;
     options.resourcesDir = cl.resourcesDir;
+    options.screenshotPath = cl.screenshot;
+    options.screenshotFrame = cl.atFrame;
+    options.printStats = cl.stats;
     if (!engine::Engine::Init(options)) {
         std::fprintf(stderr, "trolleon: the platform could not start (see the log above)\n");
         return 1;
@@ -48,5 +51,6 @@ int main(int argc, char** argv) {
     engine::SceneManager::LoadScene(engine::SceneManager::SceneNameOfBuildIndex(0));
     int code = engine::Engine::Run();
     engine::Engine::Shutdown();
+    if (code == 0 && !engine::Engine::ScreenshotOk()) code = 1;
     return code;
 }
