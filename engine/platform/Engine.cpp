@@ -103,6 +103,13 @@ void TakeScreenshotIfDue(LoopState& s, int64_t frame) {
     if (target >= 0 ? frame < target && !last : !last) return;
     s.screenshotTaken = true;
     s.screenshotOk = Screenshot::Save(s.options.screenshotPath);
+    if (s.screenshotOk && target >= 0 && frame < target) {
+        // Something to look at, but not what was asked for.
+        PlatformLog::Write(LogLevel::Error, "Screenshot " + s.options.screenshotPath + ": frame " +
+                                                std::to_string(target) + " was asked for, the run ended at frame " +
+                                                std::to_string(frame));
+        s.screenshotOk = false;
+    }
     if (s.screenshotOk) {
         PlatformLog::Write(LogLevel::Info, "Screenshot of frame " + std::to_string(frame) + " written to " +
                                                 s.options.screenshotPath);
