@@ -7,7 +7,6 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/Screenshot.h"
 #include "game/autoplay/AutoplayBot.h"
 #include "game/autoplay/RunReport.h"
 #include "game/core/G.h"
@@ -48,8 +47,6 @@ int main(int argc, char** argv) {
     options.headless = cl.headless;
     options.render = cl.headless ? cl.render || !cl.screenshot.empty() : true;
     options.frames = cl.frames;
-    // A headless screenshot run ends once the picture is taken.
-    if (cl.headless && !cl.screenshot.empty() && cl.frames < 0 && cl.levels < 0) options.frames = (cl.atFrame >= 0 ? cl.atFrame : 1) + 1;
     if (cl.seed) {
         options.hasSeed = true;
         options.seed = *cl.seed;
@@ -58,6 +55,9 @@ int main(int argc, char** argv) {
     }
     options.dataDir = cl.dataDir;
     options.resourcesDir = cl.resourcesDir;
+    options.screenshotPath = cl.screenshot;
+    options.screenshotFrame = cl.atFrame;
+    options.printStats = cl.stats;
     if (!engine::Engine::Init(options)) {
         std::fprintf(stderr, "trolleon: the platform could not start (see the log above)\n");
         return 1;
@@ -77,19 +77,11 @@ int main(int argc, char** argv) {
     engine::Engine::SetFrameHook([](int) {
         if (g_stopRequested.load()) engine::Application::Quit();
     });
-    if (!cl.screenshot.empty()) {
-        int64_t at = cl.atFrame >= 0 ? cl.atFrame : (cl.frames > 0 ? cl.frames : 1);
-        std::string file = cl.screenshot;
-        engine::Engine::SetAfterRenderHook([at, file](int frame) {
-            if (frame != at) return;
-            if (engine::Screenshot::Save(file)) game::Log::Info("Screenshot written to " + file);
-            else game::Log::Error("Screenshot could not be written to " + file);
-        });
-    }
     if (cl.level >= 0) game::G::SetFirstLevelOverride(cl.level);
     AddRunHelpers(cl);
     engine::SceneManager::LoadScene(engine::SceneManager::SceneNameOfBuildIndex(0));
     int code = engine::Engine::Run();
     engine::Engine::Shutdown();
+    if (code == 0 && !engine::Engine::ScreenshotOk()) code = 1;
     return code;
 }

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
@@ -20,6 +22,8 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Subsystem.h"
 #include "engine/platform/Window.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screenshot.h"
 
 namespace engine {
 namespace {
@@ -33,6 +37,13 @@ struct LoopState {
     std::chrono::steady_clock::time_point last;
     bool first = true;
     FrameTimings timings;
+    // Screenshot and --stats bookkeeping.
+    bool screenshotTaken = false;
+    bool screenshotOk = true;
+    int64_t framesDrawn = 0;
+    // Sums over the drawn frames (64-bit: long runs add up) and maxima.
+    struct { int64_t drawCalls, shadowDrawCalls, triangles, instancedBatches, staticBatches; } statsSum{};
+    RenderStats statsMax;
 };
 
 double MsSince(std::chrono::steady_clock::time_point t) {
@@ -60,6 +71,75 @@ void LoadLayerNames() {
     } catch (const std::exception& e) {
         PlatformLog::Write(LogLevel::Error, std::string("layers.json: ") + e.what());
     }
+}
+
+// The frame the screenshot is of, -1 while it is not known in advance.
+int64_t ScreenshotTarget(const EngineOptions& o) {
+    if (o.screenshotPath.empty()) return -1;
+    return o.screenshotFrame >= 0 ? o.screenshotFrame : o.frames;
+}
+
+// A headless screenshot run draws only the frame it keeps (and the last one,
+// should the game stop before that frame).
+bool ShouldDraw(const LoopState& s, int64_t frame) {
+    if (!s.options.headless || s.options.printStats) return true;
+    int64_t target = ScreenshotTarget(s.options);
+    return target < 0 || frame >= target || Application::QuitRequested() ||
+           (s.options.frames >= 0 && frame >= s.options.frames);
+}
+
+void Accumulate(LoopState& s, const RenderStats& f) {
+    ++s.framesDrawn;
+    auto add = [](int64_t& sum, int& max, int v) {
+        sum += v;
+        max = std::max(max, v);
+    };
+    add(s.statsSum.drawCalls, s.statsMax.drawCalls, f.drawCalls);
+    add(s.statsSum.shadowDrawCalls, s.statsMax.shadowDrawCalls, f.shadowDrawCalls);
+    add(s.statsSum.triangles, s.statsMax.triangles, f.triangles);
+    add(s.statsSum.instancedBatches, s.statsMax.instancedBatches, f.instancedBatches);
+    add(s.statsSum.staticBatches, s.statsMax.staticBatches, f.staticBatches);
+}
+
+void TakeScreenshotIfDue(LoopState& s, int64_t frame) {
+    if (s.options.screenshotPath.empty() || s.screenshotTaken) return;
+    int64_t target = ScreenshotTarget(s.options);
+    bool last = Application::QuitRequested() || (s.options.frames >= 0 && frame >= s.options.frames);
+    if (target >= 0 ? frame < target && !last : !last) return;
+    s.screenshotTaken = true;
+    s.screenshotOk = Screenshot::Save(s.options.screenshotPath);
+    if (s.screenshotOk && target >= 0 && frame < target) {
+        // Something to look at, but not what was asked for.
+        PlatformLog::Write(LogLevel::Error, "Screenshot " + s.options.screenshotPath + ": frame " +
+                                                std::to_string(target) + " was asked for, the run ended at frame " +
+                                                std::to_string(frame));
+        s.screenshotOk = false;
+    }
+    if (s.screenshotOk) {
+        PlatformLog::Write(LogLevel::Info, "Screenshot of frame " + std::to_string(frame) + " written to " +
+                                                s.options.screenshotPath);
+        if (s.options.printStats)
+            std::printf("screenshot frame %lld: %s\n", static_cast<long long>(frame),
+                        RenderSystem::LastFrameStats().Describe().c_str());
+    }
+    Application::Quit();
+}
+
+void PrintStats(const LoopState& s) {
+    if (!s.options.printStats) return;
+    if (s.framesDrawn == 0) {
+        std::printf("render: no frame was drawn\n");
+        return;
+    }
+    double n = static_cast<double>(s.framesDrawn);
+    std::printf("render: %lld frames; per frame draw calls %.1f (max %d, shadow %.1f), triangles %.0f (max %d), "
+                "instanced batches %.1f, static batches %.1f; last frame: %s\n",
+                static_cast<long long>(s.framesDrawn), static_cast<double>(s.statsSum.drawCalls) / n,
+                s.statsMax.drawCalls, static_cast<double>(s.statsSum.shadowDrawCalls) / n,
+                static_cast<double>(s.statsSum.triangles) / n, s.statsMax.triangles,
+                static_cast<double>(s.statsSum.instancedBatches) / n, static_cast<double>(s.statsSum.staticBatches) / n,
+                RenderSystem::LastFrameStats().Describe().c_str());
+    std::fflush(stdout);
 }
 
 void RunFrame(float frameSeconds) {
@@ -109,9 +189,11 @@ void RunFrame(float frameSeconds) {
     for (Subsystem* sub : Subsystems::All()) sub->OnLateUpdate();
     // 10. render
     const auto renderStart = std::chrono::steady_clock::now();
-    if (s.rendering) {
+    if (s.rendering && ShouldDraw(s, Time::FrameCount())) {
         for (Subsystem* sub : Subsystems::All()) sub->OnRender();
+        Accumulate(s, RenderSystem::LastFrameStats());
         if (s.afterRender) s.afterRender(Time::FrameCount());
+        TakeScreenshotIfDue(s, Time::FrameCount());
         Window::Present();
     } else if (s.afterRender) {
         s.afterRender(Time::FrameCount());
@@ -159,11 +241,21 @@ bool Engine::Init(const EngineOptions& options) {
     s.initialised = true;
     s.first = true;
     s.accumulator = 0.0;
+    s.screenshotTaken = false;
+    s.screenshotOk = true;
+    s.framesDrawn = 0;
+    s.statsSum = {};
+    s.statsMax = RenderStats{};
+    if (!options.screenshotPath.empty() && !s.rendering) {
+        PlatformLog::Write(LogLevel::Error, "Screenshot " + options.screenshotPath + ": nothing is being drawn");
+        s.screenshotOk = false;
+    }
     return true;
 }
 
 bool Engine::IsRendering() { return L().rendering; }
 const FrameTimings& Engine::LastFrameTimings() { return L().timings; }
+bool Engine::ScreenshotOk() { return L().screenshotOk; }
 const EngineOptions& Engine::Options() { return L().options; }
 
 void Engine::StepWith(float frameSeconds) { RunFrame(frameSeconds); }
@@ -201,6 +293,12 @@ void Engine::SetAfterRenderHook(std::function<void(int)> hook) { L().afterRender
 
 void Engine::Shutdown() {
     LoopState& s = L();
+    if (s.initialised && !s.options.screenshotPath.empty() && !s.screenshotTaken && s.screenshotOk) {
+        PlatformLog::Write(LogLevel::Error, "Screenshot " + s.options.screenshotPath +
+                                                ": the run ended before its frame was drawn");
+        s.screenshotOk = false;
+    }
+    if (s.initialised) PrintStats(s);
     World::Instance().BroadcastQuit();
     Prefs::Save();
     Routines::StopAll();

@@ -23,6 +23,13 @@ struct EngineOptions {
     int height = 720;
     float headlessFrameTime = 1.f / 60.f;
     std::string title = "Trolleon";
+    // Writes the screen of frame `screenshotFrame` (-1: the run's last frame)
+    // to this PNG file and ends the run after it. Headless runs skip drawing
+    // the frames before it: nothing of them is ever seen.
+    std::string screenshotPath;
+    int64_t screenshotFrame = -1;
+    // Prints what drawing cost (draw calls, triangles, batches) at the end.
+    bool printStats = false;
 };
 
 // Where the last frame's CPU time went, in milliseconds.
@@ -52,6 +59,8 @@ public:
     static const EngineOptions& Options();
     static bool IsRendering();
     static const FrameTimings& LastFrameTimings();
+    // False when the screenshot was asked for but could not be written.
+    static bool ScreenshotOk();
     // Lets tests run frames with a chosen frame time without a window.
     static void StepWith(float frameSeconds);
 };

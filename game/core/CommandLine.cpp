@@ -37,6 +37,7 @@ const char* CommandLine::Usage() {
            "  --resources DIR      the resources store (default: resources beside the executable)\n"
            "  --screenshot FILE    write a PNG of the frame given by --at-frame\n"
            "  --at-frame F         frame of the screenshot (default: the last frame)\n"
+           "  --stats              print draw calls, triangles and batches per frame at the end\n"
            "  --level N            start at level N (testing)\n"
            "  --help               this text\n";
 }
@@ -47,6 +48,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         const std::string& a = args[i];
         if (a == "--headless") c.headless = true;
         else if (a == "--render") c.render = true;
+        else if (a == "--stats") c.stats = true;
         else if (a == "--autoplay") c.autoplay = true;
         else if (a == "--no-steer") c.noSteer = true;
         else if (a == "--frames") c.frames = Number<int64_t>(args, i, 0);

@@ -19,6 +19,7 @@ struct CommandLine {
     std::string resourcesDir;
     std::string screenshot;
     int64_t atFrame = -1;
+    bool stats = false;
     int level = -1;
     bool help = false;
 
