@@ -3,6 +3,8 @@
 #include <map>
 
 #include "engine/core/Reflection.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 
 namespace engine {
@@ -12,22 +14,27 @@ std::map<std::pair<std::string, std::string>, AnimatedProperty>& Table() {
     return t;
 }
 
-bool RegisterImage() {
+bool RegisterUi() {
+    // On every graphic (images, texts, raw images): "Image.color.a", "Text.color" ...
     AnimatedProperties::Register(
-        "Image", "color",
+        "Graphic", "color",
         {4,
          [](const Component& c) {
-             const Color& k = static_cast<const Image&>(c).GetColor();
+             const Color& k = static_cast<const Graphic&>(c).GetColor();
              return Vector4(k.r, k.g, k.b, k.a);
          },
-         [](Component& c, const Vector4& v) { static_cast<Image&>(c).SetColor(Color(v.x, v.y, v.z, v.w)); }});
+         [](Component& c, const Vector4& v) { static_cast<Graphic&>(c).SetColor(Color(v.x, v.y, v.z, v.w)); }});
     AnimatedProperties::Register(
         "Image", "fillAmount",
         {1, [](const Component& c) { return Vector4(static_cast<const Image&>(c).FillAmount(), 0, 0, 0); },
          [](Component& c, const Vector4& v) { static_cast<Image&>(c).SetFillAmount(v.x); }});
+    AnimatedProperties::Register(
+        "CanvasGroup", "alpha",
+        {1, [](const Component& c) { return Vector4(static_cast<const CanvasGroup&>(c).Alpha(), 0, 0, 0); },
+         [](Component& c, const Vector4& v) { static_cast<CanvasGroup&>(c).SetAlpha(v.x); }});
     return true;
 }
-[[maybe_unused]] const bool g_imageRegistered = RegisterImage();
+[[maybe_unused]] const bool g_uiRegistered = RegisterUi();
 } // namespace
 
 bool AnimatedProperties::Register(const std::string& typeName, const std::string& property, AnimatedProperty p) {

@@ -55,6 +55,7 @@ bool IsTransformGroup(const std::string& g) {
 int GroupChannels(const std::string& group) {
     if (IsTransformGroup(group)) return 3;
     if (group == "active") return 1;
+    if (group == "anchoredPosition") return 2;
     auto dot = group.find('.');
     if (dot != std::string::npos)
         if (const AnimatedProperty* p = AnimatedProperties::Find(group.substr(0, dot), group.substr(dot + 1)))
@@ -177,7 +178,8 @@ AnimationClip AnimationClip::Read(const nlohmann::json& j, LoadContext& ctx) {
                 if (property.empty()) ctx.Fail("empty property name");
             }
             auto [group, channel] = SplitProperty(property);
-            if (channel < 0 && !IsTransformGroup(group) && group != "active" && group.find('.') == std::string::npos) {
+            if (channel < 0 && !IsTransformGroup(group) && group != "active" && group != "anchoredPosition" &&
+                group.find('.') == std::string::npos) {
                 LoadContext::Scope sp(ctx, "property");
                 ctx.Fail("unknown property \"" + property + "\"");
             }

@@ -3,7 +3,8 @@
 // and events raised at given times. Clips live inside animator controllers.
 //
 // Track properties: "localPosition", "localEulerAngles" (degrees), "localScale"
-// (each with an optional ".x" / ".y" / ".z"), "active", and properties of
+// (each with an optional ".x" / ".y" / ".z"), "anchoredPosition" of a UI
+// rectangle (".x" / ".y"), "active", and properties of
 // components written "Type.property" ("Image.color.a", "Image.fillAmount"),
 // or any reflected float field of a component ("Type._field").
 #include <string>

@@ -9,6 +9,7 @@
 #include "engine/core/PlatformLog.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 namespace {
@@ -208,6 +209,14 @@ void Animator::Bind() {
         } else if (s.group == "localScale") {
             b.kind = Kind::Scale;
             b.rest = Vector4(t->LocalScale(), 0.f);
+        } else if (s.group == "anchoredPosition") {
+            auto* rt = dynamic_cast<RectTransform*>(t);
+            if (!rt) {
+                warn("which is not a UI rectangle");
+                continue;
+            }
+            b.kind = Kind::Anchored;
+            b.rest = Vector4(rt->AnchoredPosition(), 0.f, 0.f);
         } else if (s.group == "active") {
             b.kind = Kind::Active;
             b.rest = Vector4(t->GetGameObject().ActiveSelf() ? 1.f : 0.f, 0.f, 0.f, 0.f);
@@ -329,6 +338,12 @@ void Animator::Write(Binding& b, const Vector4& v) {
     case Kind::Scale:
         if (t->LocalScale() != Vector3(v)) t->SetLocalScale(Vector3(v));
         break;
+    case Kind::Anchored: {
+        auto* rt = static_cast<RectTransform*>(t);
+        Vector2 p(v.x, v.y);
+        if (rt->AnchoredPosition() != p) rt->SetAnchoredPosition(p);
+        break;
+    }
     case Kind::Active: {
         bool on = v.x > 0.5f;
         if (t->GetGameObject().ActiveSelf() != on) t->GetGameObject().SetActive(on);

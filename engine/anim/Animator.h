@@ -98,7 +98,7 @@ private:
         float f = 0.f;
         int i = 0;
     };
-    enum class Kind { None, Position, Euler, Scale, Active, Custom, Field };
+    enum class Kind { None, Position, Euler, Scale, Active, Custom, Field, Anchored };
     struct Binding {
         Kind kind = Kind::None;
         Ref<Transform> transform;

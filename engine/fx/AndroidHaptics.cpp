@@ -124,12 +124,5 @@ void AndroidHaptics::StopAll() {
     env->DeleteLocalRef(cls);
 }
 
-namespace {
-[[maybe_unused]] const bool g_androidHaptics = [] {
-    Haptics::SetBackend(std::make_unique<AndroidHaptics>());
-    return true;
-}();
-} // namespace
-
 } // namespace engine
 #endif

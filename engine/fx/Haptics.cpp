@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/core/PlatformLog.h"
+#include "engine/fx/AndroidHaptics.h"
 
 namespace engine {
 namespace {
@@ -65,7 +66,12 @@ State& S() {
 }
 IHapticsBackend& Backend() {
     State& s = S();
+    // The platform's own backend, made on first use and again after SetBackend(nullptr).
+#ifdef __ANDROID__
+    if (!s.backend) s.backend = std::make_unique<AndroidHaptics>();
+#else
     if (!s.backend) s.backend = std::make_unique<SdlHapticsBackend>();
+#endif
     return *s.backend;
 }
 

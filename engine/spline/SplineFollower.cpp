@@ -19,16 +19,22 @@ void SplineFollower::Reflect(Reflector& r) {
 }
 ENGINE_COMPONENT(SplineFollower, Behaviour)
 
+void SplineFollower::SetSpline(SplinePath* spline) {
+    _spline = Ref<SplinePath>(spline);
+    if (spline) ApplyNow();
+}
+
 void SplineFollower::SetPercent(double percent) {
     _percent = std::clamp(percent, 0.0, 1.0);
     _atEnd = false;
+    _percentSet = true;
     ApplyNow();
 }
 
 float SplineFollower::Distance() const { return _spline ? _spline->PercentToDistance(_percent) : 0.f; }
 
 void SplineFollower::Start() {
-    _percent = std::clamp(_startPercent, 0.0, 1.0);
+    if (!_percentSet) _percent = std::clamp(_startPercent, 0.0, 1.0);
     ApplyNow();
 }
 

@@ -35,8 +35,9 @@ public:
     static void Reflect(Reflector& r);
 
     SplinePath* Spline() const { return _spline.Get(); }
-    // Binds another path (or none); the fraction is kept.
-    void SetSpline(SplinePath* spline) { _spline = Ref<SplinePath>(spline); }
+    // Binds another path (or none); the fraction is kept and the object is
+    // placed on the new path at once, following or not.
+    void SetSpline(SplinePath* spline);
     float FollowSpeed() const { return _followSpeed; }
     void SetFollowSpeed(float unitsPerSecond) { _followSpeed = unitsPerSecond; }
     bool Follow() const { return _follow; }
@@ -46,7 +47,8 @@ public:
 
     // Current fraction of the path, 0..1.
     double Percent() const { return _percent; }
-    // Jumps to a fraction and places the object there at once.
+    // Jumps to a fraction and places the object there at once (set before
+    // the first frame, it replaces the start fraction).
     void SetPercent(double percent);
     // Distance travelled along the path from its start.
     float Distance() const;
@@ -73,6 +75,7 @@ private:
     double _percent = 0.0;
     int _direction = 1; // ping-pong: -1 on the way back
     bool _atEnd = false;
+    bool _percentSet = false; // SetPercent came before Start
     SplineSample _result;
 };
 

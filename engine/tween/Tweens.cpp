@@ -4,6 +4,10 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -239,6 +243,65 @@ Tween Tweens::FillAmount(ITweenFill& target, float end, float seconds) {
     auto core = Make<float>([f] { return f->TweenFillAmount(); }, [f](const float& v) { f->SetTweenFillAmount(v); },
                             end, seconds);
     return Start(core).SetTarget(f);
+}
+
+Tween Tweens::Fade(Graphic& target, float endAlpha, float seconds) {
+    Graphic* g = &target;
+    auto core = Make<float>([g] { return g->Alpha(); }, [g](const float& v) { g->SetAlpha(v); }, endAlpha, seconds);
+    return Start(core).SetTarget(g);
+}
+
+Tween Tweens::Fade(CanvasGroup& target, float endAlpha, float seconds) {
+    CanvasGroup* g = &target;
+    auto core = Make<float>([g] { return g->Alpha(); }, [g](const float& v) { g->SetAlpha(v); }, endAlpha, seconds);
+    return Start(core).SetTarget(g);
+}
+
+Tween Tweens::ColorTo(Graphic& target, const Color& end, float seconds) {
+    Graphic* g = &target;
+    auto core = Make<Color>([g] { return g->GetColor(); }, [g](const Color& v) { g->SetColor(v); }, end, seconds);
+    return Start(core).SetTarget(g);
+}
+
+Tween Tweens::FillAmount(Image& target, float end, float seconds) {
+    Image* img = &target;
+    auto core = Make<float>([img] { return img->FillAmount(); }, [img](const float& v) { img->SetFillAmount(v); },
+                            end, seconds);
+    return Start(core).SetTarget(img);
+}
+
+namespace {
+// Anchored positions as 3D values (z untouched) so shakes and punches share the Vector3 paths.
+std::function<Vector3()> AnchorGetter(RectTransform* rt) {
+    return [rt] { return Vector3(rt->AnchoredPosition(), 0.f); };
+}
+std::function<void(const Vector3&)> AnchorSetter(RectTransform* rt) {
+    return [rt](const Vector3& v) { rt->SetAnchoredPosition(Vector2(v.x, v.y)); };
+}
+} // namespace
+
+Tween Tweens::AnchorPos(RectTransform& t, const Vector2& end, float seconds, bool snapping) {
+    RectTransform* rt = &t;
+    auto core = Make<Vector2>([rt] { return rt->AnchoredPosition(); },
+                              [rt](const Vector2& v) { rt->SetAnchoredPosition(v); }, end, seconds);
+    core->SetSnapping(snapping);
+    return Start(core).SetTarget(static_cast<Transform*>(rt));
+}
+
+Tween Tweens::ShakeAnchorPos(RectTransform& t, float seconds, const Vector2& strength, int vibrato, float randomness,
+                             bool snapping, bool fadeOut) {
+    RectTransform* rt = &t;
+    return Shake(AnchorGetter(rt), AnchorSetter(rt), seconds, Vector3(strength, 0.f), vibrato, randomness, snapping,
+                 fadeOut)
+        .SetTarget(static_cast<Transform*>(rt));
+}
+
+Tween Tweens::PunchAnchorPos(RectTransform& t, const Vector2& punch, float seconds, int vibrato, float elasticity,
+                             bool snapping) {
+    RectTransform* rt = &t;
+    Tween tw = Punch(AnchorGetter(rt), AnchorSetter(rt), Vector3(punch, 0.f), seconds, vibrato, elasticity);
+    static_cast<ValueTween<Vector3>&>(*tw.Core()).SetSnapping(snapping);
+    return tw.SetTarget(static_cast<Transform*>(rt));
 }
 
 } // namespace engine

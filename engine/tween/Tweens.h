@@ -14,6 +14,10 @@
 namespace engine {
 
 class Transform;
+class RectTransform;
+class Graphic;
+class CanvasGroup;
+class Image;
 
 enum class RotateMode {
     Fast,          // the shortest way to the rotation
@@ -70,6 +74,19 @@ public:
     static Tween Fade(ITweenAlpha& target, float endAlpha, float seconds);
     static Tween ColorTo(ITweenColor& target, const Color& end, float seconds);
     static Tween FillAmount(ITweenFill& target, float end, float seconds);
+
+    // UI: opacity and colour of a graphic (image, text), a canvas group's
+    // opacity, an image's fill amount, and the anchored position of a UI
+    // rectangle (its move, shake and punch, in the canvas's units).
+    static Tween Fade(Graphic& target, float endAlpha, float seconds);
+    static Tween Fade(CanvasGroup& target, float endAlpha, float seconds);
+    static Tween ColorTo(Graphic& target, const Color& end, float seconds);
+    static Tween FillAmount(Image& target, float end, float seconds);
+    static Tween AnchorPos(RectTransform& t, const Vector2& end, float seconds, bool snapping = false);
+    static Tween ShakeAnchorPos(RectTransform& t, float seconds, const Vector2& strength, int vibrato = 10,
+                                float randomness = 90.f, bool snapping = false, bool fadeOut = true);
+    static Tween PunchAnchorPos(RectTransform& t, const Vector2& punch, float seconds, int vibrato = 10,
+                                float elasticity = 1.f, bool snapping = false);
 
     static Sequence NewSequence() { return Sequence::Create(); }
 

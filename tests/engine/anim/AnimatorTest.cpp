@@ -7,7 +7,10 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "tests/engine/EngineTestFixture.h"
 
 using namespace engine;
@@ -248,6 +251,31 @@ TEST_F(AnimatorFixture, ComponentPropertiesAndReflectedFloatFields) {
     Frames(2, DT);
     EXPECT_FALSE(image->GetGameObject().ActiveSelf()); // switches step, never blend
     EXPECT_TRUE(LoggedContains("which EventCounter does not have", LogLevel::Warning));
+}
+
+TEST_F(AnimatorFixture, UiClipsMoveTheAnchoredPositionAndFadeTextsAndGroups) {
+    GameObject* go = GameObject::Create("Panel");
+    auto& rt = static_cast<RectTransform&>(go->ReplaceTransform(RectTransform::StaticType()));
+    rt.SetAnchoredPosition({5.f, 7.f});
+    auto* group = go->AddComponent<CanvasGroup>();
+    auto* text = go->AddComponent<Text>();
+    GameObject* plain = GameObject::Create("Plain");
+    plain->GetTransform().SetParent(&rt, false);
+    auto* a = go->AddComponent<Animator>();
+    a->SetController(AnimatorController::Parse("ui.anim.json", R"({ "states": [ { "name": "In", "clip": {
+        "length": 1, "tracks": [
+        { "property": "anchoredPosition.y", "interpolation": "linear", "keys": [[0, 800], [1, 0]] },
+        { "property": "Text.color.a", "interpolation": "linear", "keys": [[0, 0], [1, 1]] },
+        { "property": "CanvasGroup.alpha", "interpolation": "linear", "keys": [[0, 0], [1, 1]] },
+        { "path": "Plain", "property": "anchoredPosition", "keys": [[0, [1, 1]]] } ] } } ] })"));
+    Frames(4, DT);
+    EXPECT_FLOAT_EQ(rt.AnchoredPosition().y, 400.f);
+    EXPECT_FLOAT_EQ(rt.AnchoredPosition().x, 5.f); // the other channel is held
+    EXPECT_FLOAT_EQ(text->GetColor().a, 0.5f);
+    EXPECT_FLOAT_EQ(group->Alpha(), 0.5f);
+    EXPECT_TRUE(LoggedContains("which is not a UI rectangle", LogLevel::Warning));
+    Frames(5, DT);
+    EXPECT_EQ(rt.AnchoredPosition(), Vector2(5.f, 0.f));
 }
 
 TEST(ClipCurve, Interpolations) {

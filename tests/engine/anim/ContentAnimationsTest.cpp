@@ -41,7 +41,8 @@ TEST_F(ContentAnimations, ControllersCarryTheParametersTheGameSets) {
         const char* parameter;
         T type;
     } cases[] = {{"Runner", "Run", T::Bool},         {"Runner", "Win", T::Trigger},
-                 {"Runner", "Lose", T::Trigger},     {"Shopper", "IdleIndex", T::Int},
+                 {"Runner", "Lose", T::Trigger},     {"Runner", "IdleIndex", T::Int},
+                 {"Shopper", "IdleIndex", T::Int},
                  {"Door", "IsOpen", T::Trigger},     {"Window", "Animation", T::Int},
                  {"Window", "OpenTrigger", T::Trigger}, {"Window", "CloseTrigger", T::Trigger},
                  {"PulsingButton", "Pulsing", T::Bool}};

@@ -147,10 +147,24 @@ TEST_F(SplineTest, FollowerRebindsKeepingItsFractionAndWraps) {
     f->SetFollowSpeed(5.f);
     Frames(2, 0.25f); // 2.5 units
     EXPECT_NEAR(f->Percent(), 0.25, 1e-6);
-    f->SetSpline(b);
+    f->SetFollow(false);
+    f->SetSpline(b); // placed on the new path at once, at the same fraction
+    ExpectNear(runner->GetTransform().Position(), Vector3(0, 0, 5.f));
+    ExpectNear(runner->GetTransform().Forward(), Vec3::forward);
+    f->SetFollow(true);
     Frame(0.25f); // 1.25 more units on a 20-unit path
     EXPECT_NEAR(f->Percent(), 0.25 + 1.25 / 20.0, 1e-6);
     ExpectNear(runner->GetTransform().Position(), Vector3(0, 0, 20.f * 0.3125f));
+
+    // A fraction set before the first frame is where it starts.
+    GameObject* late = GameObject::Create("Late");
+    auto* g = late->AddComponent<SplineFollower>();
+    g->SetFollow(false);
+    g->SetSpline(a);
+    g->SetPercent(0.5);
+    Frame(0.25f);
+    EXPECT_EQ(g->Percent(), 0.5);
+    ExpectNear(late->GetTransform().Position(), Vector3(5, 0, 0));
 
     f->SetWrapMode(SplineWrapMode::Loop);
     f->SetPercent(0.95);

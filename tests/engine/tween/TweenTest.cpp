@@ -11,6 +11,10 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "tests/engine/EngineTestFixture.h"
 
 using namespace engine;
@@ -247,6 +251,50 @@ TEST_F(TweenTest, ColourAndFillTweensShareTheirTargetsKey) {
     EXPECT_EQ(TweenManager::Kill(static_cast<ITweenFill*>(probe), true), 2);
     EXPECT_EQ(probe->color, Color(0, 0, 1, 0.5f));
     EXPECT_EQ(probe->fill, 0.8f);
+}
+
+TEST_F(TweenTest, UiGraphicsFadeTintFillAndShakeTheirAnchoredPosition) {
+    GameObject* go = GameObject::Create("Tile");
+    auto& rt = static_cast<RectTransform&>(go->ReplaceTransform(RectTransform::StaticType()));
+    rt.SetAnchoredPosition({40.f, -12.f});
+    auto* image = go->AddComponent<Image>();
+    image->SetFillAmount(0.f);
+    auto* group = go->AddComponent<CanvasGroup>();
+    GameObject* label = GameObject::Create("Label");
+    label->GetTransform().SetParent(&rt, false);
+    auto* text = label->AddComponent<Text>();
+
+    Tweens::Fade(*image, 0.f, 0.3f).SetEase(Ease::OutCubic);
+    Tweens::Fade(*group, 0.5f, 0.3f).SetEase(Ease::Linear);
+    Tweens::ColorTo(*text, Color(1, 0, 0, 1), 0.3f).SetEase(Ease::Linear);
+    Tweens::FillAmount(*image, 0.8f, 0.3f).SetEase(Ease::Linear);
+    // The tile's "no money" shake: 0.5 s, 20 along x, 15 vibrations, randomness 90, fading out.
+    Tweens::ShakeAnchorPos(rt, 0.5f, {20.f, 0.f}, 15, 90.f, false, true);
+    Frame(0.15f);
+    EXPECT_NEAR(image->Alpha(), 1.f - Easing::Evaluate(Ease::OutCubic, 0.5f), 1e-5f);
+    EXPECT_NEAR(group->Alpha(), 0.75f, 1e-5f);
+    EXPECT_NEAR(text->GetColor().g, 0.5f, 1e-5f);
+    EXPECT_NEAR(image->FillAmount(), 0.4f, 1e-5f);
+    float maxShake = std::fabs(rt.AnchoredPosition().x - 40.f);
+    for (int i = 0; i < 30; ++i) {
+        Frame(1.f / 60.f);
+        maxShake = std::max(maxShake, std::fabs(rt.AnchoredPosition().x - 40.f));
+        EXPECT_EQ(rt.AnchoredPosition().y, -12.f);
+    }
+    EXPECT_EQ(image->Alpha(), 0.f);
+    EXPECT_EQ(image->FillAmount(), 0.8f);
+    EXPECT_EQ(text->GetColor(), Color(1, 0, 0, 1));
+    EXPECT_GT(maxShake, 1.f);
+    EXPECT_LE(maxShake, 20.f + 1e-4f);
+    EXPECT_EQ(rt.AnchoredPosition(), Vector2(40.f, -12.f)); // back exactly
+
+    // Killed with the graphic they drive.
+    Tweens::AnchorPos(rt, {0.f, 0.f}, 1.f);
+    Tweens::Fade(*text, 0.f, 1.f);
+    EXPECT_EQ(TweenManager::ActiveCount(), 2);
+    World::Destroy(go);
+    Frames(2, 0.1f);
+    EXPECT_EQ(TweenManager::ActiveCount(), 0);
 }
 
 TEST_F(TweenTest, FullTurnBeyond360AndLocalAxisSpin) {
