@@ -37,7 +37,8 @@ uniform sampler2D u_tex;
 uniform int u_mode; // 0 premultiplied pictures, 1 glyph coverage, 2 straight-alpha textures of others
 out vec4 o_color;
 void main() {
-    vec4 t = texture(u_tex, v_uv);
+    // Textures of others are GL-drawn, bottom row first.
+    vec4 t = texture(u_tex, u_mode == 2 ? vec2(v_uv.x, 1.0 - v_uv.y) : v_uv);
     vec4 c = vec4(v_color.rgb * v_color.a, v_color.a);
     if (u_mode == 1) o_color = c * t.r;
     else if (u_mode == 2) o_color = vec4(t.rgb * t.a, t.a) * c;

@@ -8,7 +8,10 @@
 #include "engine/platform/Window.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRenderer.h"
@@ -215,4 +218,34 @@ TEST_F(UiRender, ShrunkPicturesHaveNoDarkFringe) {
                 for (int k = 0; k < 3; ++k) darkest = std::min(darkest, int(p.At(x, y)[k]));
     }
     EXPECT_GE(darkest, 250);
+}
+
+// What a camera drew into a texture shows the right way up in a raw image.
+TEST_F(UiRender, RawImageShowsARenderTextureUpright) {
+    auto target = std::make_shared<RenderTexture>(64, 64, false);
+    ASSERT_TRUE(target->BindAsTarget());
+    glViewport(0, 0, 64, 64);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.f, 0.f, 1.f, 1.f); // blue below
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 32, 64, 32);         // red above (GL rows count from the bottom)
+    glClearColor(1.f, 0.f, 0.f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    GraphicsDevice::BindFramebuffer(0);
+
+    RectTransform& canvas = MakeCanvas();
+    RectTransform& view = MakeRect("Preview", &canvas, Vector2(.5f), Vector2(.5f), {0, 0}, {200, 200});
+    auto* raw = view.GetGameObject().AddComponent<RawImage>();
+    raw->SetRenderTexture(target);
+    Canvas::ForceUpdateCanvases();
+    glClearColor(0.f, 0.f, 0.f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    UiRenderer::Draw(UiRenderer::BuildFrame(), Window::DrawableWidth(), Window::DrawableHeight());
+    Pixels p = Read();
+    auto c = view.GetWorldCorners();
+    const int x = int((c[0].x + c[2].x) / 2.f);
+    EXPECT_TRUE(Near(p.At(x, int(c[0].y + (c[2].y - c[0].y) * 0.8f)), 255, 0, 0)) << "red on top";
+    EXPECT_TRUE(Near(p.At(x, int(c[0].y + (c[2].y - c[0].y) * 0.2f)), 0, 0, 255)) << "blue below";
 }
