@@ -17,6 +17,7 @@ namespace {
 
 constexpr int FIRST_CHANNELS = 16;
 constexpr int MAX_CHANNELS = 256;
+constexpr const char* SILENT_DRIVER = "dummy";
 
 struct State {
     bool open = false;
@@ -54,23 +55,54 @@ int FreeChannel() {
 
 } // namespace
 
+namespace {
+bool OpenDevice() { return Mix_OpenAudioDevice(AudioSystem::FREQUENCY, AUDIO_S16SYS, AudioSystem::CHANNELS, 1024, nullptr, 0) == 0; }
+
+bool OnSilentDriver() {
+    const char* driver = SDL_GetCurrentAudioDriver();
+    return driver && std::string(driver) == SILENT_DRIVER;
+}
+} // namespace
+
 bool AudioSystem::Open() {
     State& s = S();
     if (s.open) return true;
     // A machine without a display usually has no sound card either.
-    if (Application::IsHeadless() && !std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 0);
-    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            if (!s.failed) PlatformLog::Write(LogLevel::Warning, std::string("Audio: no audio driver: ") + SDL_GetError());
-            s.failed = true;
-            return false;
+    if (Application::IsHeadless() && !std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", SILENT_DRIVER, 0);
+    std::string problem;
+    const bool hadAudio = SDL_WasInit(SDL_INIT_AUDIO) != 0;
+    if (!hadAudio) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+            s.weInitedAudio = true;
+        } else {
+            problem = std::string("no audio driver: ") + SDL_GetError();
         }
-        s.weInitedAudio = true;
     }
     // No format changes allowed: SDL converts for the hardware, so clips can
     // be prepared once in this format.
-    if (Mix_OpenAudioDevice(FREQUENCY, AUDIO_S16SYS, CHANNELS, 1024, nullptr, 0) != 0) {
-        if (!s.failed) PlatformLog::Write(LogLevel::Warning, std::string("Audio: cannot open the device: ") + Mix_GetError());
+    bool opened = problem.empty() && OpenDevice();
+    if (!opened && problem.empty()) problem = std::string("cannot open the device: ") + Mix_GetError();
+    if (!opened && !OnSilentDriver()) {
+        // Without a usable sound card the game still runs its sounds, unheard,
+        // so everything that waits for a sound to end behaves the same.
+        if (hadAudio) {
+            // Someone else started SDL's audio: swap the driver under it.
+            opened = SDL_AudioInit(SILENT_DRIVER) == 0 && OpenDevice();
+        } else {
+            if (s.weInitedAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            s.weInitedAudio = false;
+            // Through the subsystem, so SDL_mixer sees audio as started.
+            SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, SILENT_DRIVER, SDL_HINT_OVERRIDE);
+            if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+                s.weInitedAudio = true;
+                opened = OpenDevice();
+            }
+            SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        }
+        if (opened && !s.failed) PlatformLog::Write(LogLevel::Warning, "Audio: " + problem + "; sounds play unheard");
+    }
+    if (!opened) {
+        if (!s.failed) PlatformLog::Write(LogLevel::Warning, "Audio: " + problem);
         s.failed = true;
         return false;
     }

@@ -2,8 +2,11 @@
 // The audio device (SDL2_mixer) and its voices. The device opens on first
 // use with a fixed format (44.1 kHz, 16-bit, stereo) that every clip is
 // converted to when it loads. Headless runs without SDL_AUDIODRIVER use SDL's
-// dummy driver, so playback runs (in real time) without a sound card. When no
-// device can be opened at all, nothing plays and that is logged once.
+// dummy driver, so playback runs (in real time) without a sound card. When the
+// chosen driver has no usable device (a desktop without a sound card), the
+// device opens on the dummy driver instead and that is logged once: sounds
+// then play unheard, with the same timing. Only when even that fails does
+// nothing play.
 //
 // Everything is heard only while at least one audio listener is active and
 // enabled; switching the listeners off silences the output but voices keep

@@ -4,6 +4,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "engine/core/PlatformLog.h"
 #include "engine/ui/EventSystem.h"
@@ -32,11 +34,15 @@ precision mediump float;
 in vec2 v_uv;
 in vec4 v_color;
 uniform sampler2D u_tex;
-uniform int u_coverage;
+uniform int u_mode; // 0 premultiplied pictures, 1 glyph coverage, 2 straight-alpha textures of others
 out vec4 o_color;
 void main() {
-    vec4 t = texture(u_tex, v_uv);
-    o_color = u_coverage == 1 ? vec4(v_color.rgb, v_color.a * t.r) : t * v_color;
+    // Textures of others are GL-drawn, bottom row first.
+    vec4 t = texture(u_tex, u_mode == 2 ? vec2(v_uv.x, 1.0 - v_uv.y) : v_uv);
+    vec4 c = vec4(v_color.rgb * v_color.a, v_color.a);
+    if (u_mode == 1) o_color = c * t.r;
+    else if (u_mode == 2) o_color = vec4(t.rgb * t.a, t.a) * c;
+    else o_color = t * c;
 }
 )";
 
@@ -44,7 +50,7 @@ struct GlState {
     void* context = nullptr;
     uint32_t generation = 0;
     GLuint program = 0, vao = 0, vbo = 0, ibo = 0, white = 0;
-    GLint uScreen = -1, uTex = -1, uCoverage = -1;
+    GLint uScreen = -1, uTex = -1, uMode = -1;
     int drawCalls = 0;
 };
 GlState& G() {
@@ -91,7 +97,7 @@ bool Ensure() {
     }
     g.uScreen = glGetUniformLocation(g.program, "u_screen");
     g.uTex = glGetUniformLocation(g.program, "u_tex");
-    g.uCoverage = glGetUniformLocation(g.program, "u_coverage");
+    g.uMode = glGetUniformLocation(g.program, "u_mode");
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
     glGenBuffers(1, &g.ibo);
@@ -129,11 +135,25 @@ GLuint Bind(UiTexture* t) {
     if (!t->glId) glGenTextures(1, &t->glId);
     t->glGeneration = g.generation;
     glBindTexture(GL_TEXTURE_2D, t->glId);
-    bool alpha = t->Format() == UiPixelFormat::Alpha8;
+    const bool alpha = t->Format() == UiPixelFormat::Alpha8;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, t->Width(), t->Height(), 0, alpha ? GL_RED : GL_RGBA,
-                 GL_UNSIGNED_BYTE, t->Pixels().data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    if (alpha) {
+        // Glyphs are rasterised at the size they are drawn: no mipmaps needed.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, t->Width(), t->Height(), 0, GL_RED, GL_UNSIGNED_BYTE, t->Pixels().data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    } else {
+        // Pictures are drawn at many sizes (a 128-pixel icon as a 30-pixel
+        // one): premultiplied, so filtering never pulls in the colour of
+        // transparent pixels, and mipmapped, so shrunk pictures stay smooth.
+        std::vector<uint8_t> px = t->Pixels();
+        for (size_t i = 0; i + 3 < px.size(); i += 4) {
+            const unsigned a = px[i + 3];
+            for (size_t k = 0; k < 3; ++k) px[i + k] = uint8_t((px[i + k] * a + 127) / 255);
+        }
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->Width(), t->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -179,7 +199,7 @@ void UiRenderer::Draw(const UiFrame& f, int width, int height) {
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); // the shader writes premultiplied colour
     glUseProgram(g.program);
     glUniform2f(g.uScreen, float(width), float(height));
     glUniform1i(g.uTex, 0);
@@ -199,7 +219,8 @@ void UiRenderer::Draw(const UiFrame& f, int width, int height) {
         }
         GLuint tex = Bind(b.texture);
         glBindTexture(GL_TEXTURE_2D, tex);
-        glUniform1i(g.uCoverage, b.texture && b.texture->Format() == UiPixelFormat::Alpha8 ? 1 : 0);
+        const int mode = !b.texture ? 0 : b.texture->externalId ? 2 : b.texture->Format() == UiPixelFormat::Alpha8 ? 1 : 0;
+        glUniform1i(g.uMode, mode);
         glDrawElements(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(uintptr_t(b.firstIndex) * sizeof(uint32_t)));
         ++g.drawCalls;

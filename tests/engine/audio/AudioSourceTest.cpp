@@ -136,3 +136,34 @@ TEST(AudioClipTest, PitchResamplesTheClip) {
     EXPECT_NEAR(high->alen, normal->alen / 2.0, 8.0);
     EXPECT_NEAR(low->alen, normal->alen * 2.0, 8.0);
 }
+
+// Outside headless runs and whatever the environment names, a machine
+// without a usable sound card still plays (unheard) on the dummy driver.
+TEST(AudioSystemTest, UnusableDriversFallBackToTheSilentOne) {
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = before ? before : "";
+    const struct {
+        const char* driver;
+        const char* file;
+    } cases[] = {
+        {"no-such-driver", nullptr},            // the driver does not exist
+        {"disk", "/nonexistent/dir/out.raw"},   // the driver exists, its device cannot open
+        {nullptr, nullptr},                     // nothing named: SDL's own pick, on a machine like CI's
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.driver ? c.driver : "(unset)");
+        AudioSystem::Close();
+        if (c.driver) setenv("SDL_AUDIODRIVER", c.driver, 1);
+        else unsetenv("SDL_AUDIODRIVER");
+        if (c.file) setenv("SDL_DISKAUDIOFILE", c.file, 1);
+        ASSERT_TRUE(AudioSystem::Open());
+        auto clip = AudioClip::FromWav(ToneWav(440, 0.1));
+        AudioSystem::Voice v = AudioSystem::Start(clip->ChunkFor(1.f), false, 1.f);
+        EXPECT_TRUE(AudioSystem::IsPlaying(v));
+        AudioSystem::Stop(v);
+    }
+    AudioSystem::Close();
+    if (before) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+}

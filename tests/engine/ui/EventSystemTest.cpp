@@ -7,6 +7,7 @@
 #include "engine/ui/ClickCatcher.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/RawImage.h"
 #include "tests/engine/ui/UiFixture.h"
 
 using namespace engine;
@@ -165,4 +166,9 @@ TEST_F(EventRouting, TemplateFromDataRoutesToItsButton) {
     Tap({180, 350});
     EXPECT_EQ(okClicks, 1);
     EXPECT_EQ(backClicks, 1);
+
+    auto* preview = screen->GetTransform().Find("Preview")->GetGameObject().GetComponent<RawImage>();
+    ASSERT_TRUE(preview && preview->GetRenderTexture());
+    EXPECT_EQ(preview->GetRenderTexture()->Width(), 64);
+    EXPECT_NE(preview->MainTexture(), nullptr);
 }

@@ -8,7 +8,10 @@
 #include "engine/platform/Window.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRenderer.h"
@@ -180,4 +183,69 @@ TEST_F(UiRender, DemoScreenWithPanelBarButtonSliderTextAndIcons) {
     auto* coin = icons.Find("coin");
     auto cc = dynamic_cast<RectTransform*>(coin)->GetWorldCorners();
     EXPECT_TRUE(Near(px.At(int((cc[0].x + cc[2].x) / 2.f), int((cc[0].y + cc[2].y) / 2.f) - 14), 255, 204, 51, 40));
+}
+
+// A picture shrunk to a quarter keeps clean edges: white on a white ground
+// stays white (no dark fringe from the transparent pixels around it).
+TEST_F(UiRender, ShrunkPicturesHaveNoDarkFringe) {
+    const int n = 64;
+    std::vector<uint8_t> px(size_t(n) * n * 4, 0);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+            if ((x - 31.5f) * (x - 31.5f) + (y - 31.5f) * (y - 31.5f) < 28.f * 28.f)
+                for (int k = 0; k < 4; ++k) px[(size_t(y) * n + x) * 4 + k] = 255;
+    auto disc = std::make_shared<Sprite>(std::make_shared<UiTexture>(n, n, UiPixelFormat::Rgba8, std::move(px)));
+
+    RectTransform& canvas = MakeCanvas();
+    RectTransform& bg = MakeRect("Background", &canvas, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    AddImage(bg, "");
+    std::vector<RectTransform*> discs;
+    for (int i = 0; i < 4; ++i) {
+        RectTransform& d = MakeRect("Disc", &canvas, Vector2(.5f), Vector2(.5f), {float(i * 30 - 45), 0}, {10.f + 3.f * i, 10.f + 3.f * i});
+        d.GetGameObject().AddComponent<Image>()->SetSprite(disc);
+        discs.push_back(&d);
+    }
+    Canvas::ForceUpdateCanvases();
+    glClearColor(0.f, 0.f, 0.f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    UiRenderer::Draw(UiRenderer::BuildFrame(), Window::DrawableWidth(), Window::DrawableHeight());
+    Pixels p = Read();
+    int darkest = 255;
+    for (RectTransform* d : discs) {
+        auto c = d->GetWorldCorners();
+        for (int y = int(c[0].y) - 1; y <= int(c[2].y) + 1; ++y)
+            for (int x = int(c[0].x) - 1; x <= int(c[2].x) + 1; ++x)
+                for (int k = 0; k < 3; ++k) darkest = std::min(darkest, int(p.At(x, y)[k]));
+    }
+    EXPECT_GE(darkest, 250);
+}
+
+// What a camera drew into a texture shows the right way up in a raw image.
+TEST_F(UiRender, RawImageShowsARenderTextureUpright) {
+    auto target = std::make_shared<RenderTexture>(64, 64, false);
+    ASSERT_TRUE(target->BindAsTarget());
+    glViewport(0, 0, 64, 64);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.f, 0.f, 1.f, 1.f); // blue below
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 32, 64, 32);         // red above (GL rows count from the bottom)
+    glClearColor(1.f, 0.f, 0.f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    GraphicsDevice::BindFramebuffer(0);
+
+    RectTransform& canvas = MakeCanvas();
+    RectTransform& view = MakeRect("Preview", &canvas, Vector2(.5f), Vector2(.5f), {0, 0}, {200, 200});
+    auto* raw = view.GetGameObject().AddComponent<RawImage>();
+    raw->SetRenderTexture(target);
+    Canvas::ForceUpdateCanvases();
+    glClearColor(0.f, 0.f, 0.f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    UiRenderer::Draw(UiRenderer::BuildFrame(), Window::DrawableWidth(), Window::DrawableHeight());
+    Pixels p = Read();
+    auto c = view.GetWorldCorners();
+    const int x = int((c[0].x + c[2].x) / 2.f);
+    EXPECT_TRUE(Near(p.At(x, int(c[0].y + (c[2].y - c[0].y) * 0.8f)), 255, 0, 0)) << "red on top";
+    EXPECT_TRUE(Near(p.At(x, int(c[0].y + (c[2].y - c[0].y) * 0.2f)), 0, 0, 255)) << "blue below";
 }
