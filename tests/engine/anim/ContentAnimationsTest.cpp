@@ -105,7 +105,9 @@ TEST_F(ContentAnimations, RunnerRigRunsAndReachesWithItsLeftHand) {
         float k = leftKnee->LocalEulerAngles().x;
         kneeMin = std::min(kneeMin, k);
         kneeMax = std::max(kneeMax, k);
-        if (i > 5) { EXPECT_LT(Vec3::Distance(leftHand->Position(), target->Position()), 1e-3f) << i; }
+        if (i > 5) {
+            EXPECT_LT(Vec3::Distance(leftHand->Position(), target->Position()), 1e-3f) << i;
+        }
     }
     EXPECT_EQ(animator->CurrentStateName(), "Run");
     EXPECT_GT(kneeMax - kneeMin, 30.f); // the legs cycle

@@ -181,7 +181,9 @@ TEST_F(RxTest, ThrottleBufferRuleShortTapVersusLongHold) {
             Frame(dt);
         }
         EXPECT_EQ(w.locked, c.locks) << c.name;
-        if (c.locks) { EXPECT_NEAR(w.lockedAt - shownAt, c.lockAt, 2.5 * dt) << c.name; }
+        if (c.locks) {
+            EXPECT_NEAR(w.lockedAt - shownAt, c.lockAt, 2.5 * dt) << c.name;
+        }
         EXPECT_EQ(hasInput.HasObservers(), !c.locks) << c.name; // a lock ends the watcher
         w.sub.Dispose();
         EXPECT_FALSE(hasInput.HasObservers()) << c.name;

@@ -57,7 +57,9 @@ TEST_F(Graphics, FilledImageGeometryFollowsTheAmount) {
             EXPECT_TRUE(m.indices.empty());
             continue;
         }
-        if (c.area >= 0.f) { EXPECT_NEAR(m.Area(), c.area, 0.5f); }
+        if (c.area >= 0.f) {
+            EXPECT_NEAR(m.Area(), c.area, 0.5f);
+        }
         for (auto& v : m.vertices) { // never outside the rectangle, uv in step with position
             EXPECT_GE(v.position.x, -100.001f);
             EXPECT_LE(v.position.x, 100.001f);
