@@ -88,7 +88,10 @@ void Window::Close() {
 
 engine::Routine Window::CloseRoutine() {
     engine::Ref<Window> self(this);
-    co_await engine::WaitUntil([self] { return !self || !self->GetGameObject().ActiveSelf(); });
+    // A named awaiter: a capturing lambda made inside the co_await expression
+    // is destroyed twice by this compiler.
+    auto hidden = engine::WaitUntil([self] { return !self || !self->GetGameObject().ActiveSelf(); });
+    co_await hidden;
     if (!self) co_return;
     _isClosed = true;
     OnClose.Invoke(this);

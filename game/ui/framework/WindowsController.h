@@ -215,7 +215,10 @@ template <class T> engine::Routine WindowsController::WaitForWindowClose() {
     if (!w) co_return;
     auto closed = std::make_shared<bool>(false);
     static_cast<Window*>(w)->OnAfterClose.Add([closed](Window*) { *closed = true; });
-    co_await engine::WaitUntil([closed] { return *closed; });
+    // A named awaiter: a capturing lambda made inside the co_await expression
+    // is destroyed twice by this compiler.
+    auto wait = engine::WaitUntil([closed] { return *closed; });
+    co_await wait;
 }
 
 template <class T> engine::Routine WindowsController::CloseWindowAndWait() {

@@ -62,6 +62,12 @@ class TestBrokenAnimWindow : public Window {
 public:
     static void Reflect(engine::Reflector&) {}
 };
+class TestNoTemplateWindow : public Window {
+    ENGINE_TYPE(TestNoTemplateWindow)
+public:
+    static void Reflect(engine::Reflector&) {}
+};
+ENGINE_COMPONENT(TestNoTemplateWindow, game::Window)
 ENGINE_COMPONENT(TestWindowA, game::Window)
 ENGINE_COMPONENT(TestWindowB, game::Window)
 ENGINE_COMPONENT(TestTopWindow, game::Window)
@@ -98,12 +104,18 @@ TEST_F(WindowsTest, StackOrdersByZOrderAndBackgroundSitsUnderTheTopmost) {
     EXPECT_EQ(StackNames(), (std::vector<std::string>{"TestWindowA", "TestWindowB"})); // equal: later above
     W->ShowWindow<TestLowWindow>(7);
     EXPECT_EQ(StackNames(), (std::vector<std::string>{"TestLowWindow", "TestWindowA", "TestWindowB"}));
-    W->ShowWindow<TestTopWindow>();
-    EXPECT_EQ(StackNames().back(), "TestTopWindow");
-    // Sibling indices follow the stack from 1; the background directly under the topmost.
+    // Sibling indices follow the stack from 1 (the background keeps 0 while no window needs it).
     for (size_t i = 0; i < W->GetVisibleStack().size(); ++i)
         EXPECT_EQ(W->GetVisibleStack()[i]->GetTransform().GetSiblingIndex(), static_cast<int>(i) + 1);
-    EXPECT_EQ(Background().GetSiblingIndex(), W->GetWindow<TestTopWindow>()->GetTransform().GetSiblingIndex() - 1);
+    EXPECT_EQ(Background().GetSiblingIndex(), 0);
+    W->ShowWindow<TestTopWindow>();
+    EXPECT_EQ(StackNames().back(), "TestTopWindow");
+    // The background moves directly under the topmost; the windows below keep their drawing order.
+    const int top = W->GetWindow<TestTopWindow>()->GetTransform().GetSiblingIndex();
+    EXPECT_EQ(top, 4);
+    EXPECT_EQ(Background().GetSiblingIndex(), top - 1);
+    for (size_t i = 0; i + 1 < W->GetVisibleStack().size(); ++i)
+        EXPECT_EQ(W->GetVisibleStack()[i]->GetTransform().GetSiblingIndex(), static_cast<int>(i));
     EXPECT_FLOAT_EQ(Background().LocalPosition().z, -5.f);
     EXPECT_EQ(Background().OffsetMin(), engine::Vector2(-100.f, -100.f));
     EXPECT_EQ(*W->GetTopmostWindowName(), "TestTopWindow");
@@ -184,21 +196,23 @@ TEST_F(WindowsTest, AnimatedWindowsWaitForTheirClipAndNeedSettings) {
 }
 
 TEST_F(WindowsTest, BackgroundFadesAndAClickClosesOnlyWhenAllowed) {
-    auto* bg = W->GetTransform().Find("Container/Background")->GetGameObject().GetComponent<BackgroundController>();
-    auto* image = bg->GetGameObject().GetComponent<engine::Image>();
-    EXPECT_FALSE(bg->GetGameObject().ActiveSelf());
+    // The controller sits on the container: the image it fades is switched off between fades.
+    auto* bg = W->GetTransform().Find("Container")->GetGameObject().GetComponent<BackgroundController>();
+    auto& imageObject = Background().GetGameObject();
+    auto* image = imageObject.GetComponent<engine::Image>();
+    EXPECT_FALSE(imageObject.ActiveSelf());
     W->ShowWindow<TestTopWindow>();
     EXPECT_TRUE(bg->ShowInProgress());
     Frames(30);
     EXPECT_FALSE(bg->ShowInProgress());
     EXPECT_NEAR(image->GetColor().a, 0.787f, 1e-5f);
-    EXPECT_TRUE(bg->GetGameObject().ActiveSelf());
-    // Hide half way through a fade-in continues from the mirrored progress.
+    EXPECT_TRUE(imageObject.ActiveSelf());
     W->GetWindow<TestTopWindow>()->Hide();
     Frames(30);
-    EXPECT_FALSE(bg->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(imageObject.ActiveSelf());
     W->ShowWindow<TestTopWindow>();
     Frames(3);
+    // Hiding part way through a fade-in continues from the mirrored progress.
     float progress = bg->CurrentProgress();
     bg->Hide();
     EXPECT_NEAR(bg->CurrentProgress(), 1.f - progress, 1e-5f);
@@ -206,7 +220,7 @@ TEST_F(WindowsTest, BackgroundFadesAndAClickClosesOnlyWhenAllowed) {
     bg->Show(); // already fading in: nothing
     Frames(30);
     // The click catcher closes a window that allows it.
-    bg->GetGameObject().GetComponent<ClickHandlerMediator>()->OnClick.Invoke();
+    imageObject.GetComponent<ClickHandlerMediator>()->OnClick.Invoke();
     Frames(2);
     EXPECT_EQ(W->GetWindow<TestTopWindow>(), nullptr);
 }
@@ -236,4 +250,13 @@ TEST_F(WindowsTest, WaitRoutinesAndMissingTemplates) {
     engine::Routines::Start(waitTime(W, done));
     Frames(10);
     EXPECT_TRUE(done);
+
+    // A window type without a template fails and registers nothing.
+    try {
+        W->GetOrCreateWindow<TestNoTemplateWindow>();
+        FAIL();
+    } catch (const engine::Exception& e) {
+        EXPECT_STREQ(e.what(), "Asset is null, it cant be instantiated");
+    }
+    EXPECT_EQ(W->GetWindow<TestNoTemplateWindow>(), nullptr);
 }
