@@ -70,24 +70,24 @@ void CameraBrain::ManualUpdate(float dt) {
     for (RunningShake& s : _shakes) s.elapsed += dt;
     std::erase_if(_shakes, [](const RunningShake& s) { return s.elapsed >= s.shake.duration; });
     VirtualCamera* incoming = Pick();
+    if (!incoming) {
+        // Nothing live (a rig switching its cameras off for a frame while it
+        // changes their targets): hold what is shown, blend paused, and tell
+        // no one; the camera that comes back next is compared with the last.
+        WriteOutput();
+        return;
+    }
     VirtualCamera* outgoing = _active.Get();
     if (incoming != outgoing) {
         _blend.reset();
-        bool canBlend = incoming && outgoing && _hasState && _defaultBlend.style != CameraBlendStyle::Cut &&
-                        _defaultBlend.time > 0.f;
+        // From whatever was shown, also when the camera before has gone.
+        bool canBlend = _hasState && _defaultBlend.style != CameraBlendStyle::Cut && _defaultBlend.time > 0.f;
         if (canBlend) _blend = CameraBlend{outgoing, incoming, _state, _defaultBlend, 0.f};
         _active = incoming;
-        if (incoming) {
-            _state = _blend ? _blend->fromState : incoming->State();
-            _hasState = true;
-        }
+        _state = _blend ? _blend->fromState : incoming->State();
+        _hasState = true;
         WriteOutput();
         CameraActivated.Invoke(incoming, outgoing);
-        return;
-    }
-    if (!incoming) {
-        _blend.reset();
-        WriteOutput();
         return;
     }
     if (_blend) {

@@ -106,6 +106,33 @@ TEST_F(Cameras, ReactivatingTheActiveCameraKeepsExactlyOneLiveCamera) {
     EXPECT_EQ(changes.size(), 1u);
 }
 
+TEST_F(Cameras, AFrameWithoutLiveCamerasHoldsThePoseAndRaisesNothing) {
+    brain->SetDefaultBlend({CameraBlendStyle::Linear, 1.f});
+    VirtualCamera* start = Still("Start", {0, 0, 0}, 60);
+    VirtualCamera* play = Still("Play", {0, 10, 0}, 60);
+    start->GetGameObject().SetActive(true);
+    Frame(DT);
+    // A rig giving its cameras a new target: all switched off for a frame, then on.
+    for (VirtualCamera* v : {start, play}) v->SetEnabled(false);
+    Frame(DT);
+    EXPECT_EQ(brain->ActiveVirtualCamera(), start);
+    EXPECT_EQ(brain->GetTransform().Position(), Vector3(0, 0, 0));
+    for (VirtualCamera* v : {start, play}) v->SetEnabled(true);
+    Frame(DT);
+    EXPECT_EQ(changes.size(), 1u);
+    EXPECT_FALSE(brain->IsBlending());
+
+    // A camera that comes back other than the last blends from the held pose.
+    start->GetGameObject().SetActive(false);
+    Frame(DT);
+    play->GetGameObject().SetActive(true);
+    Frame(DT);
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_EQ(changes[1].in, play);
+    EXPECT_EQ(changes[1].out, start);
+    EXPECT_TRUE(brain->IsBlending());
+}
+
 TEST_F(Cameras, PriorityWinsAndTheLastActivatedBreaksTies) {
     VirtualCamera* a = Still("A", {0, 0, 0}, 60);
     VirtualCamera* b = Still("B", {1, 0, 0}, 60);
