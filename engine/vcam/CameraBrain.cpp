@@ -5,6 +5,7 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/vcam/VirtualCamera.h"
 
 namespace engine {
@@ -112,8 +113,17 @@ void CameraBrain::WriteOutput() {
         _output.rotation = _output.rotation * Quat::Euler(n * (s.shake.rotationAmplitude * fade));
     }
     GetTransform().SetPositionAndRotation(_output.position, _output.rotation);
-    for (const auto& c : GetGameObject().Components())
+    for (const auto& c : GetGameObject().Components()) {
         if (auto* lens = dynamic_cast<ILensTarget*>(c.get())) lens->ApplyLens(_output.lens);
+        // The main camera itself takes the lens too.
+        if (auto* cam = dynamic_cast<Camera*>(c.get())) {
+            cam->SetOrthographic(_output.lens.orthographic);
+            cam->SetFieldOfView(_output.lens.fieldOfView);
+            cam->SetOrthographicSize(_output.lens.orthographicSize);
+            cam->SetNearClipPlane(_output.lens.nearClipPlane);
+            cam->SetFarClipPlane(_output.lens.farClipPlane);
+        }
+    }
 }
 
 } // namespace engine

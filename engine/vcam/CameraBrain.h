@@ -87,7 +87,8 @@ public:
     // the camera shown before has been destroyed).
     Event<VirtualCamera*, VirtualCamera*> CameraActivated;
 
-    // One step: pick, blend, shake, write the main camera (the camera
+    // One step: pick, blend, shake, write the main camera's pose and lens
+    // (its Camera and any ILensTarget on the object) (the camera
     // subsystem calls it each frame).
     void ManualUpdate(float dt);
     bool IgnoresTimeScale() const { return _ignoreTimeScale; }
