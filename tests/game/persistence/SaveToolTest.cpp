@@ -40,6 +40,9 @@ ShellRun Shell(const std::string& command) {
     return r;
 }
 
+// strace is installed and may trace here (containers can forbid ptrace).
+bool CanStrace() { return Shell("strace -f -qq -o /dev/null true >/dev/null 2>&1").exit == 0; }
+
 class SaveToolTest : public PersistTest {
 protected:
     void SetUp() override {
@@ -105,7 +108,7 @@ TEST_F(SaveToolTest, DumpPrintsEveryFieldOrTheError) {
 
 // SIGKILL at the N-th call of each kind, for every N the save makes.
 TEST_F(SaveToolTest, KillAtEverySystemCallOfASave) {
-    if (Shell("command -v strace >/dev/null").exit != 0) GTEST_SKIP() << "needs strace";
+    if (!CanStrace()) GTEST_SKIP() << "needs strace, allowed to trace processes here";
     ASSERT_EQ(Shell(Pack(1) + " >/dev/null 2>&1").exit, 0);
     auto counts = CountCalls({"openat", "write", "fsync", "rename", "link", "unlink"});
     ASSERT_GE(counts["fsync"], 2);
@@ -129,7 +132,7 @@ TEST_F(SaveToolTest, KillAtEverySystemCallOfASave) {
 // EIO or ENOSPC at the N-th call: the tool reports it, the last good save loads,
 // and no temporary file stays.
 TEST_F(SaveToolTest, InjectedErrorsAtEverySystemCallOfASave) {
-    if (Shell("command -v strace >/dev/null").exit != 0) GTEST_SKIP() << "needs strace";
+    if (!CanStrace()) GTEST_SKIP() << "needs strace, allowed to trace processes here";
     ASSERT_EQ(Shell(Pack(1) + " >/dev/null 2>&1").exit, 0);
     auto counts = CountCalls({"write", "fsync", "rename", "link"});
     for (const char* error : {"EIO", "ENOSPC"}) {
