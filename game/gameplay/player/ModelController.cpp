@@ -1,0 +1,29 @@
+#include "game/gameplay/player/ModelController.h"
+
+#include "engine/core/Reflection.h"
+
+#include "engine/anim/Animator.h"
+
+namespace game {
+
+ENGINE_COMPONENT(ModelController, engine::Behaviour)
+
+const int ModelController::RUN = engine::Animator::StringToHash("Run");
+const int ModelController::LOSE = engine::Animator::StringToHash("Lose");
+const int ModelController::WIN = engine::Animator::StringToHash("Win");
+
+void ModelController::Init() { _animator = engine::Ref<engine::Animator>(GetComponent<engine::Animator>()); }
+
+void ModelController::SetRunState(bool isRunning) {
+    if (_animator) _animator->SetBool(RUN, isRunning);
+}
+
+void ModelController::Lose() {
+    if (_animator) _animator->SetTrigger(LOSE);
+}
+
+void ModelController::Win() {
+    if (_animator) _animator->SetTrigger(WIN);
+}
+
+} // namespace game
