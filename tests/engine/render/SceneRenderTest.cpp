@@ -10,6 +10,9 @@
 #include "engine/render/StaticBatching.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/UiBatch.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/engine/render/RenderTestFixture.h"
 
 using namespace engine;
@@ -343,4 +346,37 @@ TEST_F(SceneRender, DrawsTheSameAfterTheContextIsMadeAgain) {
     Picture second = Draw(*cam);
     EXPECT_EQ(first.rgba, second.rgba);
     EXPECT_GT(At(second, 2, 28).r, 0.9f); // top-left swatch is red
+}
+
+TEST_F(SceneRender, RawImageShowsTheCoinCamerasPictureTheRightWayUp) {
+    // The coin camera sees green above red; the screen camera only blue.
+    Shape("Top", Primitives::Box({4, 1, 1}), Unlit({0.1f, 0.9f, 0.1f, 1.f}), {100, 0.5f, 5});
+    Shape("Bottom", Primitives::Box({4, 1, 1}), Unlit({0.9f, 0.1f, 0.1f, 1.f}), {100, -0.5f, 5});
+    Camera* coin = MakeCamera({100, 0, 0}, {100, 0, 5}, 32, 32);
+    coin->SetOrthographic(true);
+    coin->SetOrthographicSize(1.f);
+    GameObject::Create("Main")->AddComponent<Camera>()->SetBackgroundColor({0, 0, 1, 1});
+
+    GameObject* canvasGo = GameObject::Create("Canvas");
+    auto& canvas = static_cast<RectTransform&>(canvasGo->ReplaceTransform(RectTransform::StaticType()));
+    canvasGo->AddComponent<Canvas>();
+    GameObject* imageGo = GameObject::Create("Coin");
+    auto& rect = static_cast<RectTransform&>(imageGo->ReplaceTransform(RectTransform::StaticType()));
+    rect.SetParent(&canvas, false);
+    rect.SetAnchors(Vector2(0.f), Vector2(1.f)); // the whole screen
+    rect.SetSizeDelta(Vector2(0.f));
+    auto* raw = imageGo->AddComponent<RawImage>();
+    raw->SetTexture(RenderTexture::ForUi(coin->TargetTexture()));
+    ASSERT_EQ(raw->Texture()->Width(), 32);
+    canvasGo->GetComponent<Canvas>()->UpdateLayout();
+
+    for (Subsystem* sub : Subsystems::All()) sub->OnRender(); // cameras, then the UI
+    Picture p = Screenshot::Capture();
+    Keep(p, "raw_image_coin_camera");
+    const int w = p.width, h = p.height;
+    Rgb top = Mean(p, w / 4, h * 3 / 4 - 4, w * 3 / 4, h * 3 / 4 + 4);
+    Rgb bottom = Mean(p, w / 4, h / 4 - 4, w * 3 / 4, h / 4 + 4);
+    EXPECT_GT(top.g, 0.8f);
+    EXPECT_GT(bottom.r, 0.8f);
+    EXPECT_LT(top.b + bottom.b, 0.3f); // no screen blue shows through
 }
