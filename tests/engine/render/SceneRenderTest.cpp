@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <GLES3/gl3.h>
+
 #include <filesystem>
 
 #include "engine/core/Layers.h"
 #include "engine/core/Resources.h"
+#include "engine/core/World.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/MeshCombine.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/StaticBatching.h"
@@ -379,4 +383,30 @@ TEST_F(SceneRender, RawImageShowsTheCoinCamerasPictureTheRightWayUp) {
     EXPECT_GT(top.g, 0.8f);
     EXPECT_GT(bottom.r, 0.8f);
     EXPECT_LT(top.b + bottom.b, 0.3f); // no screen blue shows through
+}
+
+TEST_F(SceneRender, GlStateLeftByTheUiDoesNotLeakIntoTheNextFrame) {
+    // Two boxes of one material, told apart by vertex colour; whichever is
+    // nearer must show, whatever order they are drawn in.
+    auto red = MeshCombine::Combine({{Primitives::Shared(PrimitiveType::Box).get(), Matrix4x4(1.f), {1, 0, 0, 1}}});
+    auto blue = MeshCombine::Combine({{Primitives::Shared(PrimitiveType::Box).get(), Matrix4x4(1.f), {0, 0, 1, 1}}});
+    auto mat = Unlit(Color::White());
+    mat->SetVertexColors(true);
+    Camera* cam = MakeCamera({0, 0, 0}, {0, 0, 1}, 32, 32);
+    for (bool redNear : {true, false}) {
+        SCOPED_TRACE(redNear ? "red near" : "blue near");
+        GameObject* nearBox = Shape("Near", redNear ? red : blue, mat, {0, 0, 3});
+        GameObject* farBox = Shape("Far", redNear ? blue : red, mat, {0, 0, 8});
+        farBox->GetTransform().SetLocalScale(Vector3(6.f));
+        Draw(*cam);
+        // What the UI leaves behind after drawing its canvases.
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        Picture p = Draw(*cam);
+        Rgb centre = Mean(p, 14, 14, 18, 18);
+        EXPECT_GT(redNear ? centre.r : centre.b, 0.9f);
+        World::DestroyImmediate(nearBox);
+        World::DestroyImmediate(farBox);
+    }
 }
