@@ -398,6 +398,10 @@ void RenderSystem::RenderCamera(Camera& camera) {
 
 void RenderSystem::RenderFrame() {
     if (!GraphicsDevice::IsReady()) return;
+    // The UI and other GL users ran since the last frame: the cached state
+    // (depth test above all) is no longer what the driver has.
+    GraphicsDevice::InvalidateState();
+    glFrontFace(GL_CW);
     GraphicsDevice::Stats().Reset();
     std::vector<Camera*> cams(Camera::AllCameras().begin(), Camera::AllCameras().end());
     std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) {

@@ -9,8 +9,21 @@
 #include "engine/core/PlatformLog.h"
 #include "engine/core/Resources.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/ui/UiTexture.h"
 
 namespace engine {
+
+std::shared_ptr<UiTexture> RenderTexture::ForUi(const std::shared_ptr<RenderTexture>& texture) {
+    if (!texture) return nullptr;
+    auto ui = std::make_shared<UiTexture>(texture->Width(), texture->Height(), UiPixelFormat::Rgba8, std::vector<uint8_t>{});
+    ui->flipV = true; // GL rows run from the bottom
+    std::weak_ptr<RenderTexture> weak = texture;
+    ui->externalId = [weak]() -> unsigned {
+        auto rt = weak.lock();
+        return rt ? rt->NativeHandle() : 0u;
+    };
+    return ui;
+}
 namespace {
 [[maybe_unused]] const bool g_kind = [] {
     Resources::RegisterKind(std::type_index(typeid(RenderTexture)), {".rendertexture.json"},

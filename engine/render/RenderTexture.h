@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class UiTexture;
+
 class RenderTexture : public Texture {
 public:
     RenderTexture(int width, int height, bool depth = true);
@@ -27,6 +29,11 @@ public:
     bool BindAsTarget();
     // The colour contents, RGBA rows from the bottom.
     std::vector<uint8_t> ReadPixels();
+
+    // A UI texture showing `texture` (for a raw image: the coin camera's
+    // picture in the coins counter), at its size when made. It reads the
+    // render texture each time it is drawn and shows nothing once it is gone.
+    static std::shared_ptr<UiTexture> ForUi(const std::shared_ptr<RenderTexture>& texture);
 
     static std::shared_ptr<RenderTexture> FromJson(const nlohmann::json& j, LoadContext& ctx);
 

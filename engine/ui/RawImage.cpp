@@ -37,8 +37,12 @@ UiTexture* RawImage::Texture() const {
 void RawImage::PopulateMesh(UiMesh& mesh) {
     Rect r = LocalRect();
     if (r.width <= 0.f || r.height <= 0.f) return;
-    mesh.AddQuad({r.x, r.y}, {r.xMax(), r.yMax()}, {_uvRect.x, _uvRect.y},
-                 {_uvRect.x + _uvRect.z, _uvRect.y + _uvRect.w}, Color::White());
+    float v0 = _uvRect.y, v1 = _uvRect.y + _uvRect.w;
+    if (UiTexture* t = Texture(); t && t->flipV) {
+        v0 = 1.f - v0;
+        v1 = 1.f - v1;
+    }
+    mesh.AddQuad({r.x, r.y}, {r.xMax(), r.yMax()}, {_uvRect.x, v0}, {_uvRect.x + _uvRect.z, v1}, Color::White());
 }
 
 } // namespace engine

@@ -92,7 +92,11 @@ void main() {
     float ndl = clamp((dot(n, -uLightDir) + 0.15) / 1.15, 0.0, 1.0);
     float shadow = (uShadow.z > 0.5 && uFlags.z > 0.5) ? ShadowFactor() : 1.0;
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vec3 rgb = albedo.rgb * (ambient + uLightColor * ndl * shadow) + uEmission;
+    vec3 rgb = albedo.rgb * (ambient + uLightColor * ndl * shadow);
+    // Highlights roll off instead of clipping, so a white shelf in full sun
+    // keeps its shading; everything below 0.8 is left exactly as it is.
+    vec3 over = max(rgb - 0.8, 0.0);
+    rgb = min(rgb, 0.8) + 0.2 * (1.0 - exp(-over * 5.0)) + uEmission;
     if (uFog.z > 0.5) {
         float d = distance(vWorldPos, uCameraPos);
         float f = clamp((uFog.y - d) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);

@@ -1,15 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <GLES3/gl3.h>
+
 #include <filesystem>
 
 #include "engine/core/Layers.h"
 #include "engine/core/Resources.h"
+#include "engine/core/World.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/MeshCombine.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/StaticBatching.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/UiBatch.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/engine/render/RenderTestFixture.h"
 
 using namespace engine;
@@ -343,4 +350,63 @@ TEST_F(SceneRender, DrawsTheSameAfterTheContextIsMadeAgain) {
     Picture second = Draw(*cam);
     EXPECT_EQ(first.rgba, second.rgba);
     EXPECT_GT(At(second, 2, 28).r, 0.9f); // top-left swatch is red
+}
+
+TEST_F(SceneRender, RawImageShowsTheCoinCamerasPictureTheRightWayUp) {
+    // The coin camera sees green above red; the screen camera only blue.
+    Shape("Top", Primitives::Box({4, 1, 1}), Unlit({0.1f, 0.9f, 0.1f, 1.f}), {100, 0.5f, 5});
+    Shape("Bottom", Primitives::Box({4, 1, 1}), Unlit({0.9f, 0.1f, 0.1f, 1.f}), {100, -0.5f, 5});
+    Camera* coin = MakeCamera({100, 0, 0}, {100, 0, 5}, 32, 32);
+    coin->SetOrthographic(true);
+    coin->SetOrthographicSize(1.f);
+    GameObject::Create("Main")->AddComponent<Camera>()->SetBackgroundColor({0, 0, 1, 1});
+
+    GameObject* canvasGo = GameObject::Create("Canvas");
+    auto& canvas = static_cast<RectTransform&>(canvasGo->ReplaceTransform(RectTransform::StaticType()));
+    canvasGo->AddComponent<Canvas>();
+    GameObject* imageGo = GameObject::Create("Coin");
+    auto& rect = static_cast<RectTransform&>(imageGo->ReplaceTransform(RectTransform::StaticType()));
+    rect.SetParent(&canvas, false);
+    rect.SetAnchors(Vector2(0.f), Vector2(1.f)); // the whole screen
+    rect.SetSizeDelta(Vector2(0.f));
+    auto* raw = imageGo->AddComponent<RawImage>();
+    raw->SetTexture(RenderTexture::ForUi(coin->TargetTexture()));
+    ASSERT_EQ(raw->Texture()->Width(), 32);
+    canvasGo->GetComponent<Canvas>()->UpdateLayout();
+
+    for (Subsystem* sub : Subsystems::All()) sub->OnRender(); // cameras, then the UI
+    Picture p = Screenshot::Capture();
+    Keep(p, "raw_image_coin_camera");
+    const int w = p.width, h = p.height;
+    Rgb top = Mean(p, w / 4, h * 3 / 4 - 4, w * 3 / 4, h * 3 / 4 + 4);
+    Rgb bottom = Mean(p, w / 4, h / 4 - 4, w * 3 / 4, h / 4 + 4);
+    EXPECT_GT(top.g, 0.8f);
+    EXPECT_GT(bottom.r, 0.8f);
+    EXPECT_LT(top.b + bottom.b, 0.3f); // no screen blue shows through
+}
+
+TEST_F(SceneRender, GlStateLeftByTheUiDoesNotLeakIntoTheNextFrame) {
+    // Two boxes of one material, told apart by vertex colour; whichever is
+    // nearer must show, whatever order they are drawn in.
+    auto red = MeshCombine::Combine({{Primitives::Shared(PrimitiveType::Box).get(), Matrix4x4(1.f), {1, 0, 0, 1}}});
+    auto blue = MeshCombine::Combine({{Primitives::Shared(PrimitiveType::Box).get(), Matrix4x4(1.f), {0, 0, 1, 1}}});
+    auto mat = Unlit(Color::White());
+    mat->SetVertexColors(true);
+    Camera* cam = MakeCamera({0, 0, 0}, {0, 0, 1}, 32, 32);
+    for (bool redNear : {true, false}) {
+        SCOPED_TRACE(redNear ? "red near" : "blue near");
+        GameObject* nearBox = Shape("Near", redNear ? red : blue, mat, {0, 0, 3});
+        GameObject* farBox = Shape("Far", redNear ? blue : red, mat, {0, 0, 8});
+        farBox->GetTransform().SetLocalScale(Vector3(6.f));
+        Draw(*cam);
+        // What the UI leaves behind after drawing its canvases.
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        Picture p = Draw(*cam);
+        Rgb centre = Mean(p, 14, 14, 18, 18);
+        EXPECT_GT(redNear ? centre.r : centre.b, 0.9f);
+        World::DestroyImmediate(nearBox);
+        World::DestroyImmediate(farBox);
+    }
 }
