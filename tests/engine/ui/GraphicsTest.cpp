@@ -7,6 +7,7 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiShine.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "tests/engine/ui/UiFixture.h"
@@ -291,4 +292,43 @@ TEST_F(TextLayout, AtlasHoldsTheGlyphsInUseAndGrowsWithoutLosingThem) {
         }
     }
     EXPECT_GT(quads, 120u);
+}
+
+TEST_F(Graphics, ShineSweepsInsideItsRectanglePausesAndStops) {
+    RectTransform& canvas = MakeCanvas();
+    RectTransform& rt = MakeRect("Shine", &canvas, Vector2(.5f), Vector2(.5f), {0, 0}, {200, 60});
+    auto* shine = rt.GetGameObject().AddComponent<UiShine>();
+    shine->SetSweepTime(0.5f);
+    shine->SetPause(1.f);
+    EXPECT_FALSE(shine->RaycastTarget());
+    ASSERT_TRUE(shine->IsPlaying()) << "plays once switched on";
+    EXPECT_TRUE(MeshOf(*shine).indices.empty()) << "the band starts wholly outside, on the left";
+
+    engine::Time::SetTimeScale(0.f); // it runs on real time
+    float lastCentre = -1e9f;
+    for (int step = 1; step <= 4; ++step) {
+        Frames(6, 1.f / 60.f); // a fifth of the sweep each time
+        SCOPED_TRACE(step);
+        UiMesh m = MeshOf(*shine);
+        ASSERT_FALSE(m.indices.empty());
+        float peak = 0.f, centre = 0.f;
+        for (const UiVertex& v : m.vertices) {
+            EXPECT_GE(v.position.x, -100.001f);
+            EXPECT_LE(v.position.x, 100.001f);
+            EXPECT_GE(v.position.y, -30.001f);
+            EXPECT_LE(v.position.y, 30.001f);
+            if (v.color.a > peak) peak = v.color.a, centre = v.position.x;
+        }
+        EXPECT_GT(peak, 0.99f) << "the band's bright centre is inside";
+        EXPECT_GT(centre, lastCentre) << "it moves left to right";
+        lastCentre = centre;
+    }
+    Frames(12, 1.f / 60.f); // past the sweep: pausing
+    EXPECT_LT(shine->SweepProgress(), 0.f);
+    EXPECT_TRUE(MeshOf(*shine).indices.empty());
+    Frames(60, 1.f / 60.f); // the pause is over: sweeping again
+    EXPECT_GE(shine->SweepProgress(), 0.f);
+    shine->Stop();
+    EXPECT_TRUE(MeshOf(*shine).indices.empty());
+    engine::Time::SetTimeScale(1.f);
 }
