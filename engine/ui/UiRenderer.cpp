@@ -165,7 +165,10 @@ GLuint Bind(UiTexture* t) {
 UiFrame UiRenderer::BuildFrame() {
     UiFrame f;
     UiMesh mesh;
-    for (Graphic* g : EventSystem::DrawList()) {
+    const std::vector<Graphic*> graphics = EventSystem::DrawList();
+    for (Graphic* g : graphics)
+        if (g->DrawColor().a > 0.f) g->PrepareForDraw();
+    for (Graphic* g : graphics) {
         if (auto* m = g->GetComponent<Mask>(); m && m->IsActiveAndEnabled() && !m->ShowMaskGraphic()) continue;
         Color c = g->DrawColor();
         if (c.a <= 0.f) continue;

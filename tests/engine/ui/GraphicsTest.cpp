@@ -7,6 +7,8 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiShine.h"
+#include "engine/ui/UiRenderer.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "tests/engine/ui/UiFixture.h"
 
@@ -231,4 +233,102 @@ TEST_F(TextLayout, GlyphsAreRasterisedAtTheScreenSize) {
     t->SetFontSize(15);
     t->MainTexture();
     EXPECT_EQ(t->GetFont()->AtlasCount(), before + 1);
+}
+
+// Glyphs are made as text asks for them: a short title at a big size costs
+// a small atlas, and an atlas that grows while a frame is built keeps every
+// label's glyphs where its quads say (none samples an empty patch).
+TEST_F(TextLayout, AtlasHoldsTheGlyphsInUseAndGrowsWithoutLosingThem) {
+    Screen::SetSize(1080, 1920);
+    RectTransform& canvas = MakeCanvas();
+    RectTransform& title = MakeRect("Title", &canvas, Vector2(.5f), Vector2(.5f), {0, 250}, {340, 60});
+    auto* t = title.GetGameObject().AddComponent<Text>();
+    t->SetFontSize(40); // 120 pixels on this screen
+    t->SetText("Level complete!");
+    t->PrepareForDraw();
+    UiTexture* atlas = t->MainTexture();
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_LE(size_t(atlas->Width()) * size_t(atlas->Height()), size_t(512) * 512) << "only the glyphs in use";
+    const int before = atlas->Width() * atlas->Height();
+
+    // A second label at the same size, drawn after the title, needs many more glyphs.
+    std::string all;
+    for (char32_t c = U'А'; c <= U'я'; ++c) {
+        char buf[3] = {char(0xC0 | (uint32_t(c) >> 6)), char(0x80 | (uint32_t(c) & 0x3F)), 0};
+        all += buf;
+    }
+    all += " ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz 0123456789 ÄÖÜßçãéñ";
+    RectTransform& body = MakeRect("Body", &canvas, Vector2(.5f), Vector2(.5f), {0, -60}, {340, 560});
+    auto* b = body.GetGameObject().AddComponent<Text>();
+    b->SetFontSize(40);
+    b->SetText(all);
+    Canvas::ForceUpdateCanvases();
+
+    const std::u32string titleGlyphs = U"Levelcomplete!";
+    UiFrame f = UiRenderer::BuildFrame();
+    EXPECT_GT(atlas->Width() * atlas->Height(), before) << "the atlas grew";
+    size_t quads = 0;
+    for (const UiBatch& batch : f.batches) {
+        if (batch.texture != atlas) continue;
+        for (uint32_t i = batch.firstIndex; i + 5 < batch.firstIndex + batch.indexCount; i += 6) {
+            const uint32_t v = f.indices[i]; // quads are four vertices, six indices
+            float u0 = 1, u1 = 0, v0 = 1, v1 = 0;
+            for (uint32_t k = 0; k < 4; ++k) {
+                u0 = std::min(u0, f.vertices[v + k].uv.x), u1 = std::max(u1, f.vertices[v + k].uv.x);
+                v0 = std::min(v0, f.vertices[v + k].uv.y), v1 = std::max(v1, f.vertices[v + k].uv.y);
+            }
+            int ink = 0;
+            for (int y = int((1.f - v1) * atlas->Height()); y < int((1.f - v0) * atlas->Height()); ++y)
+                for (int x = int(u0 * atlas->Width()); x < int(u1 * atlas->Width()); ++x)
+                    ink = std::max(ink, int(atlas->Pixels()[size_t(y) * size_t(atlas->Width()) + size_t(x)]));
+            ASSERT_GT(ink, 100) << "quad " << quads << " samples an empty patch";
+            if (quads < titleGlyphs.size()) { // the title's quads come first, and still match its glyphs
+                GlyphQuad g;
+                ASSERT_TRUE(t->GetFont()->Glyph(120, titleGlyphs[quads], g));
+                EXPECT_NEAR(u0, g.u0, 1e-6f) << "glyph " << quads;
+                EXPECT_NEAR(v0, g.v0, 1e-6f) << "glyph " << quads;
+            }
+            ++quads;
+        }
+    }
+    EXPECT_GT(quads, 120u);
+}
+
+TEST_F(Graphics, ShineSweepsInsideItsRectanglePausesAndStops) {
+    RectTransform& canvas = MakeCanvas();
+    RectTransform& rt = MakeRect("Shine", &canvas, Vector2(.5f), Vector2(.5f), {0, 0}, {200, 60});
+    auto* shine = rt.GetGameObject().AddComponent<UiShine>();
+    shine->SetSweepTime(0.5f);
+    shine->SetPause(1.f);
+    EXPECT_FALSE(shine->RaycastTarget());
+    ASSERT_TRUE(shine->IsPlaying()) << "plays once switched on";
+    EXPECT_TRUE(MeshOf(*shine).indices.empty()) << "the band starts wholly outside, on the left";
+
+    engine::Time::SetTimeScale(0.f); // it runs on real time
+    float lastCentre = -1e9f;
+    for (int step = 1; step <= 4; ++step) {
+        Frames(6, 1.f / 60.f); // a fifth of the sweep each time
+        SCOPED_TRACE(step);
+        UiMesh m = MeshOf(*shine);
+        ASSERT_FALSE(m.indices.empty());
+        float peak = 0.f, centre = 0.f;
+        for (const UiVertex& v : m.vertices) {
+            EXPECT_GE(v.position.x, -100.001f);
+            EXPECT_LE(v.position.x, 100.001f);
+            EXPECT_GE(v.position.y, -30.001f);
+            EXPECT_LE(v.position.y, 30.001f);
+            if (v.color.a > peak) peak = v.color.a, centre = v.position.x;
+        }
+        EXPECT_GT(peak, 0.99f) << "the band's bright centre is inside";
+        EXPECT_GT(centre, lastCentre) << "it moves left to right";
+        lastCentre = centre;
+    }
+    Frames(12, 1.f / 60.f); // past the sweep: pausing
+    EXPECT_LT(shine->SweepProgress(), 0.f);
+    EXPECT_TRUE(MeshOf(*shine).indices.empty());
+    Frames(60, 1.f / 60.f); // the pause is over: sweeping again
+    EXPECT_GE(shine->SweepProgress(), 0.f);
+    shine->Stop();
+    EXPECT_TRUE(MeshOf(*shine).indices.empty());
+    engine::Time::SetTimeScale(1.f);
 }

@@ -14,6 +14,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiShine.h"
 #include "engine/ui/UiRenderer.h"
 #include "tests/engine/ui/UiFixture.h"
 
@@ -105,6 +106,9 @@ TEST_F(UiRender, DemoScreenWithPanelBarButtonSliderTextAndIcons) {
     RectTransform& button = MakeRect("Play", &panel, {.5f, 1}, {.5f, 1}, {0, -240}, {200, 64});
     AddImage(button, "button", Color::FromBytes(76, 175, 80))->SetType(ImageType::Sliced);
     button.GetGameObject().AddComponent<Button>();
+    // Its shine, kept off the rounded ends and the lip, caught mid-sweep.
+    RectTransform& shineRect = MakeRect("Shine", &button, {0, 0}, {1, 1}, {0, 4}, {-56, -8});
+    shineRect.GetGameObject().AddComponent<UiShine>();
     RectTransform& caption = MakeRect("Text", &button, {0, 0}, {1, 1}, {0, 4}, {0, 0});
     AddText(caption, "Играть", 28, TextAnchor::MiddleCenter);
 
@@ -149,6 +153,7 @@ TEST_F(UiRender, DemoScreenWithPanelBarButtonSliderTextAndIcons) {
         AddImage(holder, name, Color::FromBytes(60, 90, 140));
     }
 
+    Frames(20);
     Canvas::ForceUpdateCanvases();
     glClearColor(0.f, 0.f, 0.f, 1.f);
     glClear(GL_COLOR_BUFFER_BIT);
