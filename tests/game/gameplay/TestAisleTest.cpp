@@ -23,6 +23,7 @@
 #include "game/gameplay/shelves/ProductShelfBootstrap.h"
 #include "game/gameplay/track/PlayerMovement.h"
 #include "game/gameplay/track/PlayerTrack.h"
+#include "game/services/Sound.h"
 #include "tests/engine/render/RenderTestFixture.h"
 
 using namespace engine;
@@ -38,6 +39,7 @@ protected:
         ASSERT_TRUE(layers.has_value());
         auto names = nlohmann::json::parse(layers->begin(), layers->end());
         for (auto it = names.begin(); it != names.end(); ++it) Layers::Define(std::stoi(it.key()), it.value().get<std::string>());
+        game::Sound::Init();
         std::string file = std::string(TROLLEON_TEST_FIXTURES) + "/resources/Gameplay/TestAisle.scene.json";
         std::ifstream in(file, std::ios::binary);
         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
