@@ -1,6 +1,6 @@
 #pragma once
 // A level-like world for the run's pieces: the game's built resources plus
-// the small test templates of tests/fixtures/resources/Gameplay (a runner with
+// the small test templates of tests/fixtures/resources/TestGameplay (a runner with
 // a cart, its pile element, a product), the game's layers, the sound effects,
 // a ground plane on the "Ground" layer. Frames are 0.02 s: one physics step each.
 #include <filesystem>
@@ -37,7 +37,7 @@ protected:
         fs::create_directories(_root);
         for (const auto& e : fs::directory_iterator(TROLLEON_TEST_RESOURCES))
             fs::create_directory_symlink(e.path(), _root / e.path().filename());
-        fs::create_directory_symlink(fs::path(TROLLEON_TEST_FIXTURES) / "resources" / "Gameplay", _root / "Gameplay");
+        fs::create_directory_symlink(fs::path(TROLLEON_TEST_FIXTURES) / "resources" / "TestGameplay", _root / "TestGameplay");
         engine::Resources::SetRoot(_root.string());
         std::ifstream layers(_root / "layers.json");
         nlohmann::json j = nlohmann::json::parse(layers);
@@ -68,7 +68,7 @@ protected:
 
     // The test runner at `at`, facing +z, carrying `products` seated products.
     game::PlayerCharacter* Runner(const engine::Vector3& at, int products = 0) {
-        engine::GameObject* go = Spawn("Gameplay/TestRunner", at);
+        engine::GameObject* go = Spawn("TestGameplay/TestRunner", at);
         auto* character = go->GetComponent<game::PlayerCharacter>();
         Step(); // Start: the cart subscribes to its runner
         for (int i = 0; i < products; ++i) Collect(*character);
@@ -78,7 +78,7 @@ protected:
 
     game::CollectableProduct* Collect(game::PlayerCharacter& character) {
         engine::Vector3 beside = character.GetTransform().Position() + engine::Vector3(0.8f, 1.2f, 0.f);
-        auto* product = Spawn("Gameplay/TestProduct", beside)->GetComponent<game::CollectableProduct>();
+        auto* product = Spawn("TestGameplay/TestProduct", beside)->GetComponent<game::CollectableProduct>();
         product->Interact(character);
         return product;
     }

@@ -218,7 +218,7 @@ TEST_F(HangingObstacleTest, ProductsHitInOneFrameBreakThePileAboveTheLowestOfThe
 
     // Products already hit, dropped or never collected do not count again.
     Touch(*third);
-    auto* loose = Spawn("Gameplay/TestProduct", {3.f, 1.f, 0.f})->GetComponent<CollectableProduct>();
+    auto* loose = Spawn("TestGameplay/TestProduct", {3.f, 1.f, 0.f})->GetComponent<CollectableProduct>();
     Step();
     Touch(*loose);
     EXPECT_TRUE(hanging->DetectedProducts().empty());
