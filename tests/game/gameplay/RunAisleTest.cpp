@@ -23,6 +23,7 @@
 #include "game/gameplay/shelves/ProductShelfBootstrap.h"
 #include "game/gameplay/track/PlayerMovement.h"
 #include "game/gameplay/track/PlayerTrack.h"
+#include "game/services/Sound.h"
 #include "tests/engine/render/RenderTestFixture.h"
 
 using namespace engine;
@@ -30,7 +31,7 @@ using namespace game;
 
 namespace {
 
-class TestAisle : public testing_support::RenderTest {
+class RunAisle : public testing_support::RenderTest {
 protected:
     void Load() {
         Resources::SetRoot(TROLLEON_TEST_RESOURCES);
@@ -38,7 +39,8 @@ protected:
         ASSERT_TRUE(layers.has_value());
         auto names = nlohmann::json::parse(layers->begin(), layers->end());
         for (auto it = names.begin(); it != names.end(); ++it) Layers::Define(std::stoi(it.key()), it.value().get<std::string>());
-        std::string file = std::string(TROLLEON_TEST_FIXTURES) + "/resources/Gameplay/TestAisle.scene.json";
+        game::Sound::Init();
+        std::string file = std::string(TROLLEON_TEST_FIXTURES) + "/resources/Gameplay/RunAisle.scene.json";
         std::ifstream in(file, std::ios::binary);
         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         ASSERT_FALSE(bytes.empty());
@@ -64,7 +66,7 @@ protected:
     PlayerTrack* track = nullptr;
 };
 
-TEST_F(TestAisle, StockedShelvesFeedThePileOfASteeredRun) {
+TEST_F(RunAisle, StockedShelvesFeedThePileOfASteeredRun) {
     Load();
     auto* bootstrap = SceneManager::FindObjectOfType<ProductShelfBootstrap>();
     ASSERT_NE(bootstrap, nullptr);
