@@ -20,7 +20,7 @@ const std::set<std::string> LEVEL_TYPES = {"TUTORIAL", "COMMON", "BOSS", "REWARD
 const std::set<std::string> RECIPE_KEYS = {"level", "type", "about", "track", "pieces"};
 const std::set<std::string> PIECE_KEYS = {"kind",  "template", "at",        "fromEnd",    "offset",     "side",
                                           "height", "yaw",     "pattern",   "name",       "active",     "scale",
-                                          "overrides", "components", "children", "repeat", "note"};
+                                          "overrides", "components", "children", "repeat", "note", "rows"};
 const std::set<std::string> ROW_KEYS = {"template", "every", "offsets", "from", "toEnd", "height",
                                         "yaw",      "mirror", "group",  "name", "overrides", "note"};
 
@@ -207,26 +207,93 @@ public:
     const Groups& Placed() const { return _groups; }
 
 private:
-    json Transform(float d, float offset, float height, float yaw, const json* scale) const {
+    // `span`: the piece is straight and `span` metres long; it is laid along
+    // the chord from `d` to `d + span` and anchored at its start or its end.
+    json Transform(float d, float offset, float height, float yaw, const json* scale, float span = 0.f,
+                   bool anchorEnd = false) const {
         engine::SplineSample s = _track.At(d);
         engine::Vector3 pos = s.position + s.right * offset + s.up * height;
-        engine::Quaternion rot = s.Rotation() * engine::Quat::AngleAxis(yaw, engine::Vec3::up);
+        engine::Quaternion frame = s.Rotation();
+        if (span > 0.f) {
+            engine::SplineSample e = _track.At(d + span);
+            engine::Vector3 end = e.position + e.right * offset + e.up * height;
+            frame = engine::Quat::LookRotation(engine::Vec3::Normalized(end - pos), s.up);
+            if (anchorEnd) pos = end;
+        }
+        engine::Quaternion rot = frame * engine::Quat::AngleAxis(yaw, engine::Vec3::up);
         json t{{"position", Vec(pos)}, {"rotation", Vec(engine::Quat::EulerAngles(rot))}};
         if (scale) t["scale"] = *scale;
         return t;
     }
 
+    // Shelf rows of a kind: each named row is an override key of a shelf
+    // component; rows a piece leaves out get the kind's fill pattern.
+    void Rows(const json& piece, const json& kind, const std::string& kindName, json& overrides, const Where& w) {
+        const json& rows = kind["rows"];
+        const std::string fill = kind.value("fill", std::string());
+        if (piece.contains("rows")) {
+            ObjectAt(piece["rows"], w / "rows");
+            for (auto it = piece["rows"].begin(); it != piece["rows"].end(); ++it)
+                if (!rows.contains(it.key())) (w / "rows" / it.key()).Fail("kind \"" + kindName + "\" has no row \"" + it.key() + "\"");
+        }
+        for (auto it = rows.begin(); it != rows.end(); ++it) {
+            Where wr = w / "rows" / it.key();
+            const json* given = piece.contains("rows") && piece["rows"].contains(it.key()) ? &piece["rows"][it.key()] : nullptr;
+            std::string pattern = fill, product;
+            if (given && given->is_string()) {
+                pattern = given->get<std::string>();
+            } else if (given) {
+                ObjectAt(*given, wr);
+                OnlyKeys(*given, {"pattern", "product"}, wr);
+                if (given->contains("pattern")) pattern = (*given)["pattern"].is_string() ? (*given)["pattern"].get<std::string>() : "";
+                if (given->contains("product")) {
+                    if (!(*given)["product"].is_string()) (wr / "product").Fail("expected a product name");
+                    product = (*given)["product"].get<std::string>();
+                }
+            }
+            if (pattern.empty()) wr.Fail("a shelf row needs a non-empty pattern");
+            json& fields = overrides[it.value().get<std::string>()];
+            fields["Pattern"] = pattern;
+            if (!product.empty()) {
+                if (!kind.contains("product")) (wr / "product").Fail("kind \"" + kindName + "\" takes no product");
+                const json& pf = kind["product"];
+                for (const char* which : {"active", "inactive"}) {
+                    if (!pf.contains(which)) continue;
+                    std::string path = pf[which][1].get<std::string>();
+                    if (auto at = path.find("{}"); at != std::string::npos) path.replace(at, 2, product);
+                    fields[pf[which][0].get<std::string>()] = json{{"asset", path}};
+                }
+            }
+            CountSlots(pattern);
+        }
+    }
+
+    void CountSlots(const std::string& pattern) {
+        _out.collectableSlots +=
+            static_cast<int>(std::count_if(pattern.begin(), pattern.end(), [](char c) { return c != ' ' && c != '-'; }));
+    }
+
     void One(const json& piece, const Where& w, int index, int count, float extraAt, float extraOffset, bool flip) {
+        static const json NO_KIND = json::object();
         std::string kindName, tpl, group, patternField;
+        const json* kind = &NO_KIND;
         if (piece.contains("kind")) {
             if (!piece["kind"].is_string()) (w / "kind").Fail("expected a kind name");
             kindName = piece["kind"].get<std::string>();
             const json& kinds = _defaults["kinds"];
             if (!kinds.contains(kindName)) (w / "kind").Fail("unknown kind \"" + kindName + "\"");
-            const json& k = kinds[kindName];
-            tpl = k.value("template", std::string());
-            group = k.value("group", std::string());
-            patternField = k.value("patternField", std::string());
+            kind = &kinds[kindName];
+            tpl = kind->value("template", std::string());
+            group = kind->value("group", std::string());
+            patternField = kind->value("patternField", std::string());
+        }
+        const std::string key = kindName.empty() ? (piece.contains("template") && piece["template"].is_string()
+                                                        ? piece["template"].get<std::string>() : std::string())
+                                                 : kindName;
+        const int serial = ++_out.kinds[key];
+        if (kind->contains("variants")) {
+            const json& v = (*kind)["variants"];
+            tpl = v[static_cast<size_t>(serial - 1) % v.size()].get<std::string>();
         }
         if (piece.contains("template")) {
             if (!piece["template"].is_string()) (w / "template").Fail("expected a resource path");
@@ -249,12 +316,15 @@ private:
 
         float offset = NumberOr(piece, "offset", 0.f, w) + extraOffset;
         float yaw = NumberOr(piece, "yaw", 0.f, w);
+        bool anchorEnd = false;
         if (piece.contains("side")) {
             const std::string side = piece["side"].is_string() ? piece["side"].get<std::string>() : "";
-            if (!_defaults["sides"].contains(side)) (w / "side").Fail("expected \"left\" or \"right\"");
-            const json& s = _defaults["sides"][side];
+            const json& sides = kind->contains("sides") ? (*kind)["sides"] : _defaults["sides"];
+            if (!sides.contains(side)) (w / "side").Fail("expected \"left\" or \"right\"");
+            const json& s = sides[side];
             offset += s.value("offset", 0.f);
             yaw += s.value("yaw", 0.f);
+            anchorEnd = s.value("anchor", std::string("start")) == "end";
         }
         if (flip) {
             offset = -offset;
@@ -262,15 +332,14 @@ private:
         }
 
         std::string name = piece.contains("name") ? piece["name"].get<std::string>() : Leaf(tpl);
-        const std::string key = kindName.empty() ? tpl : kindName;
-        const int serial = ++_out.kinds[key];
         if (!piece.contains("name")) name += " " + std::to_string(serial);
         else if (count > 1) name += " " + std::to_string(index + 1);
 
         json obj{{"name", name}, {"template", tpl}};
         if (piece.contains("active")) obj["active"] = piece["active"];
-        obj["transform"] = Transform(at, offset, NumberOr(piece, "height", 0.f, w), yaw,
-                                     piece.contains("scale") ? &piece["scale"] : nullptr);
+        const float height = NumberOr(piece, "height", kind->value("height", 0.f), w);
+        obj["transform"] = Transform(at, offset, height, yaw, piece.contains("scale") ? &piece["scale"] : nullptr,
+                                     kind->value("span", 0.f), anchorEnd);
         json overrides = piece.contains("overrides") ? ObjectAt(piece["overrides"], w / "overrides") : json::object();
         if (piece.contains("pattern")) {
             if (patternField.empty()) (w / "pattern").Fail("kind \"" + kindName + "\" takes no pattern");
@@ -278,11 +347,12 @@ private:
                 (w / "pattern").Fail("expected a non-empty pattern text");
             const std::string pattern = piece["pattern"].get<std::string>();
             overrides[patternField]["Pattern"] = pattern;
-            _out.collectableSlots += static_cast<int>(
-                std::count_if(pattern.begin(), pattern.end(), [](char c) { return c != ' ' && c != '-'; }));
+            CountSlots(pattern);
         } else if (!patternField.empty()) {
             w.Fail("a \"" + kindName + "\" needs a pattern");
         }
+        if (kind->contains("rows")) Rows(piece, *kind, kindName, overrides, w);
+        else if (piece.contains("rows")) (w / "rows").Fail("kind \"" + kindName + "\" has no shelf rows");
         if (!overrides.empty()) obj["overrides"] = std::move(overrides);
         if (piece.contains("components")) obj["components"] = piece["components"];
         if (piece.contains("children")) obj["children"] = piece["children"];
@@ -306,9 +376,12 @@ LevelBuilder::LevelBuilder(nlohmann::ordered_json defaults, std::string defaults
     for (auto it = _defaults["kinds"].begin(); it != _defaults["kinds"].end(); ++it) {
         Where wk = w / "kinds" / it.key();
         ObjectAt(it.value(), wk);
-        OnlyKeys(it.value(), {"template", "group", "obstacle", "patternField", "note"}, wk);
-        if (!it.value().contains("template") || !it.value()["template"].is_string())
-            (wk / "template").Fail("expected a resource path");
+        OnlyKeys(it.value(), {"template", "variants", "group", "obstacle", "patternField", "rows", "fill", "product",
+                              "height", "span", "sides", "note"}, wk);
+        const bool hasVariants = it.value().contains("variants") && it.value()["variants"].is_array() &&
+                                 !it.value()["variants"].empty();
+        if (!hasVariants && (!it.value().contains("template") || !it.value()["template"].is_string()))
+            (wk / "template").Fail("expected a resource path (or a list of variants)");
     }
     bool hasPath = false;
     for (const json& c : _defaults["track"].value("components", json::array()))
@@ -319,7 +392,9 @@ LevelBuilder::LevelBuilder(nlohmann::ordered_json defaults, std::string defaults
 std::map<std::string, std::string> LevelBuilder::ObstacleKinds() const {
     std::map<std::string, std::string> out;
     for (auto it = _defaults["kinds"].begin(); it != _defaults["kinds"].end(); ++it)
-        if (it.value().value("obstacle", false)) out[it.key()] = it.value()["template"].get<std::string>();
+        if (it.value().value("obstacle", false))
+            out[it.key()] = it.value().contains("variants") ? it.value()["variants"][0].get<std::string>()
+                                                             : it.value()["template"].get<std::string>();
     return out;
 }
 

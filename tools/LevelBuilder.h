@@ -20,12 +20,20 @@
 //   "side": "left" | "right" (offset and yaw from the defaults' "sides", the
 //           piece's own offset added), "height": metres up, "yaw": degrees
 //   "pattern": shelf pattern (kinds with a "patternField")
+//   "rows": {row: pattern | {"pattern": text, "product": name}} (kinds with "rows")
 //   "name", "active", "scale", "overrides", "components", "children": as in scenes
 //   "repeat": {"count": n, "every": metres, "offsetStep": metres, "alternate": bool}
 //
 // Defaults:
-//   "kinds": {name: {"template": path, "group": child of the level root,
-//                    "obstacle": bool, "patternField": override key of the pattern}}
+//   "kinds": {name: {"template": path, or "variants": [paths] taken in turn,
+//                    "group": child of the level root, "obstacle": bool,
+//                    "height": default metres up, "sides": own side table,
+//                    "span": metres of a straight piece laid along the chord
+//                            (a side may say "anchor": "end"),
+//                    "patternField": override key of a single shelf's pattern,
+//                    "rows": {row: override key of that row's shelf}, "fill": pattern
+//                            of rows left out, "product": {"active": [field, path
+//                            with {} for the name], "inactive": [...]}}}
 //   "sides", "level" (the root object), "track" (the track object),
 //   "pieces" (placed in every level: player, finish trigger, checkout...),
 //   "groups": {name: {"components": [...]}} for the group objects,

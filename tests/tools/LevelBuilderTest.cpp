@@ -71,7 +71,8 @@ public:
             .Field("ActiveProduct", &KitShelf::ActiveProduct)
             .Field("InactiveProduct", &KitShelf::InactiveProduct);
     }
-    std::string Pattern, ActiveProduct, InactiveProduct;
+    std::string Pattern;
+    engine::Ref<engine::GameObject> ActiveProduct, InactiveProduct;
 };
 ENGINE_COMPONENT(KitShelf, engine::Behaviour)
 
@@ -81,6 +82,11 @@ const char* DEFAULTS = R"({
     "shelf": {"template": "LevelKit/Shelf", "group": "Shelves", "patternField": "KitShelf"},
     "bareShelf": {"template": "LevelKit/BareShelf", "group": "Shelves", "patternField": "Rack:KitShelf"},
     "box": {"template": "LevelKit/Box", "group": "Obstacles", "obstacle": true},
+    "crate": {"variants": ["LevelKit/Box", "LevelKit/Crate"], "group": "Obstacles", "obstacle": true, "height": 0.5},
+    "rack": {"template": "LevelKit/Rack", "group": "Shelves", "span": 8,
+             "sides": {"left": {"offset": -2}, "right": {"offset": 2, "yaw": 180, "anchor": "end"}},
+             "rows": {"upper": "Upper:KitShelf", "lower": "Lower:KitShelf"}, "fill": "----",
+             "product": {"active": ["ActiveProduct", "LevelKit/{}"], "inactive": ["InactiveProduct", "LevelKit/Decor{}"]}},
     "finish": {"template": "LevelKit/Finish"},
     "checkout": {"template": "LevelKit/Checkout"}
   },
@@ -200,6 +206,36 @@ TEST_F(LevelBuilderTest, OnACurvedTrackPiecesKeepTheirOffsetFromTheCentreLine) {
     }
 }
 
+TEST_F(LevelBuilderTest, RacksFillTheirRowsAndLieAlongTheChordVariantsTakeTurns) {
+    json recipe = json::parse(RECIPE);
+    recipe["pieces"] = json::parse(R"([
+        {"kind": "rack", "at": 2, "side": "left", "rows": {"upper": {"pattern": "-AA-", "product": "Box"}}},
+        {"kind": "rack", "at": 2, "side": "right", "rows": {"lower": "A---"}},
+        {"kind": "crate", "at": 5, "repeat": {"count": 3, "every": 1}}])");
+    tools::BuiltLevel b = Builder().Build(recipe, "racks.json");
+    EXPECT_EQ(b.collectableSlots, 3);
+    const json& root = b.scene["objects"][0];
+    const json& racks = (*Child(root, "Shelves"))["children"];
+    ASSERT_EQ(racks.size(), 2u);
+    const json& left = racks[0]["overrides"];
+    EXPECT_EQ(left["Upper:KitShelf"]["Pattern"], "-AA-");
+    EXPECT_EQ(left["Upper:KitShelf"]["ActiveProduct"]["asset"], "LevelKit/Box");
+    EXPECT_EQ(left["Upper:KitShelf"]["InactiveProduct"]["asset"], "LevelKit/DecorBox");
+    EXPECT_EQ(left["Lower:KitShelf"]["Pattern"], "----"); // left out: the fill
+    EXPECT_FALSE(left["Lower:KitShelf"].contains("ActiveProduct"));
+    ExpectAt(racks[0], -2.f, 2.f, 0.f);
+    ExpectAt(racks[1], 2.f, 10.f, 180.f); // anchored at its far end, facing back
+    EXPECT_EQ(racks[1]["overrides"]["Lower:KitShelf"]["Pattern"], "A---");
+
+    const json& crates = (*Child(root, "Obstacles"))["children"];
+    ASSERT_EQ(crates.size(), 3u);
+    EXPECT_EQ(crates[0]["template"], "LevelKit/Box");
+    EXPECT_EQ(crates[1]["template"], "LevelKit/Crate");
+    EXPECT_EQ(crates[2]["template"], "LevelKit/Box");
+    EXPECT_NEAR(crates[1]["transform"]["position"][1].get<float>(), 0.5f, 1e-3f); // the kind's height
+    EXPECT_EQ(Validate(b.scene), std::vector<std::string>{});
+}
+
 TEST_F(LevelBuilderTest, BadRecipesAreRefusedNamingWhereAndWhat) {
     struct Case {
         const char* name;
@@ -221,6 +257,9 @@ TEST_F(LevelBuilderTest, BadRecipesAreRefusedNamingWhereAndWhat) {
          "takes no pattern"},
         {"bad side", R"({"pieces": [{"kind": "shelf", "at": 2, "side": "up", "pattern": "o"}]})", "/pieces/0/side",
          "\"left\" or \"right\""},
+        {"unknown row", R"({"pieces": [{"kind": "rack", "at": 2, "rows": {"top": "A"}}]})", "/pieces/0/rows/top",
+         "has no row"},
+        {"rows on a box", R"({"pieces": [{"kind": "box", "at": 2, "rows": {}}]})", "/pieces/0/rows", "no shelf rows"},
         {"repeat count", R"({"pieces": [{"kind": "box", "at": 2, "repeat": {"count": 0}}]})", "/pieces/0/repeat/count",
          "whole number"},
     };
