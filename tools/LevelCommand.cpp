@@ -27,6 +27,7 @@
 #include "engine/spline/SplinePath.h"
 #include "game/camera/CameraManager.h"
 #include "game/level/LevelPlaythrough.h"
+#include "tools/GameProcessRunner.h"
 #include "tools/LevelBuilder.h"
 #include "tools/LevelValidator.h"
 #include "tools/ToolCommand.h"
@@ -188,6 +189,10 @@ int Validate(const std::vector<std::string>& args) {
     tools::LevelRequirements req;
     if (!defaults.empty()) req = tools::LevelRequirements::From(nlohmann::json(ReadJson(defaults)).value("validate", nlohmann::json::object()));
     tools::LevelValidator validator(req);
+    if (play && !game::LevelPlaythrough::HasRunner()) {
+        std::string gameExe = tools::GameProcessRunner::BesideThisTool();
+        if (!gameExe.empty()) game::LevelPlaythrough::SetRunner(tools::GameProcessRunner(gameExe, resources));
+    }
 
     int failures = 0;
     std::set<std::string> present;
