@@ -6,7 +6,16 @@ namespace engine {
 
 ENGINE_COMPONENT(RawImage, Graphic)
 
-void RawImage::Reflect(Reflector& r) { r.Field("texture", &RawImage::_picture).Field("uvRect", &RawImage::_uvRect); }
+void RawImage::Reflect(Reflector& r) {
+    r.Field("texture", &RawImage::_picture)
+        .Field("renderTexture", &RawImage::_renderTexture)
+        .Field("uvRect", &RawImage::_uvRect);
+}
+
+void RawImage::OnAfterLoad() {
+    Graphic::OnAfterLoad();
+    if (_renderTexture) _texture = RenderTexture::ForUi(_renderTexture);
+}
 
 void RawImage::PopulateMesh(UiMesh& mesh) {
     Rect r = LocalRect();

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/core/Layers.h"
+#include "engine/core/Instantiate.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "engine/platform/Screen.h"
@@ -353,26 +354,18 @@ TEST_F(SceneRender, DrawsTheSameAfterTheContextIsMadeAgain) {
 }
 
 TEST_F(SceneRender, RawImageShowsTheCoinCamerasPictureTheRightWayUp) {
-    // The coin camera sees green above red; the screen camera only blue.
+    // The coin camera sees green above red; the screen camera only blue. The
+    // template's camera and raw image name one render texture asset.
     Shape("Top", Primitives::Box({4, 1, 1}), Unlit({0.1f, 0.9f, 0.1f, 1.f}), {100, 0.5f, 5});
     Shape("Bottom", Primitives::Box({4, 1, 1}), Unlit({0.9f, 0.1f, 0.1f, 1.f}), {100, -0.5f, 5});
-    Camera* coin = MakeCamera({100, 0, 0}, {100, 0, 5}, 32, 32);
-    coin->SetOrthographic(true);
-    coin->SetOrthographicSize(1.f);
     GameObject::Create("Main")->AddComponent<Camera>()->SetBackgroundColor({0, 0, 1, 1});
-
-    GameObject* canvasGo = GameObject::Create("Canvas");
-    auto& canvas = static_cast<RectTransform&>(canvasGo->ReplaceTransform(RectTransform::StaticType()));
-    canvasGo->AddComponent<Canvas>();
-    GameObject* imageGo = GameObject::Create("Coin");
-    auto& rect = static_cast<RectTransform&>(imageGo->ReplaceTransform(RectTransform::StaticType()));
-    rect.SetParent(&canvas, false);
-    rect.SetAnchors(Vector2(0.f), Vector2(1.f)); // the whole screen
-    rect.SetSizeDelta(Vector2(0.f));
-    auto* raw = imageGo->AddComponent<RawImage>();
-    raw->SetTexture(RenderTexture::ForUi(coin->TargetTexture()));
+    GameObject* counter = Instantiate(*Resources::LoadTemplateOrThrow("Render/CoinCounter"));
+    auto* raw = counter->GetComponentInChildren<RawImage>();
+    auto* coin = counter->GetComponentInChildren<Camera>();
+    ASSERT_TRUE(raw && coin);
+    ASSERT_EQ(raw->GetRenderTexture(), coin->TargetTexture());
     ASSERT_EQ(raw->Texture()->Width(), 32);
-    canvasGo->GetComponent<Canvas>()->UpdateLayout();
+    counter->GetComponentInChildren<Canvas>()->UpdateLayout();
 
     for (Subsystem* sub : Subsystems::All()) sub->OnRender(); // cameras, then the UI
     Picture p = Screenshot::Capture();
@@ -383,6 +376,14 @@ TEST_F(SceneRender, RawImageShowsTheCoinCamerasPictureTheRightWayUp) {
     EXPECT_GT(top.g, 0.8f);
     EXPECT_GT(bottom.r, 0.8f);
     EXPECT_LT(top.b + bottom.b, 0.3f); // no screen blue shows through
+
+    // A UI view outliving its render texture shows nothing rather than a
+    // texture id that may now belong to something else.
+    auto rt = std::make_shared<RenderTexture>(8, 8);
+    auto view = RenderTexture::ForUi(rt);
+    EXPECT_NE(view->externalId(), 0u);
+    rt.reset();
+    EXPECT_EQ(view->externalId(), 0u);
 }
 
 TEST_F(SceneRender, GlStateLeftByTheUiDoesNotLeakIntoTheNextFrame) {
