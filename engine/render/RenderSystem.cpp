@@ -393,6 +393,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
     ++s.viewStamp;
     Submit(drawn, 0, drawn.size(), v, shadow);
     GraphicsDevice::SetScissor(false);
+    if (camera.TargetTexture()) camera.TargetTexture()->Resolve();
     drawn.swap(s.list.Items()); // keep the storage for the next camera
 }
 

@@ -143,6 +143,8 @@ TEST_F(RenderAssets, BadRenderFieldFormsNameTheValue) {
          [](const nlohmann::json& j, LoadContext& c) { std::shared_ptr<RenderTexture> t; FieldCodec<std::shared_ptr<RenderTexture>>::Read(t, j, c); }},
         {R"({"width": 64, "height": 64, "msaa": 4})", "/msaa: unknown render texture setting",
          [](const nlohmann::json& j, LoadContext& c) { std::shared_ptr<RenderTexture> t; FieldCodec<std::shared_ptr<RenderTexture>>::Read(t, j, c); }},
+        {R"({"width": 64, "height": 64, "antiAliasing": 3})", "/antiAliasing: expected 1, 2, 4 or 8 samples",
+         [](const nlohmann::json& j, LoadContext& c) { std::shared_ptr<RenderTexture> t; FieldCodec<std::shared_ptr<RenderTexture>>::Read(t, j, c); }},
         {R"({"shader": "toon"})", "/shader: expected one of \"lit\"",
          [](const nlohmann::json& j, LoadContext& c) { std::shared_ptr<Material> m; FieldCodec<std::shared_ptr<Material>>::Read(m, j, c); }},
         {R"({"colour": "#FFFFFF"})", "unknown material setting \"colour\"",
@@ -169,6 +171,9 @@ TEST_F(RenderAssets, BadRenderFieldFormsNameTheValue) {
     EXPECT_EQ(m.value, (1 << 0) | (1 << 5));
     FieldCodec<LayerMask>::Read(m, -1, ctx);
     EXPECT_TRUE(m.Contains(31));
+    std::shared_ptr<RenderTexture> t;
+    FieldCodec<std::shared_ptr<RenderTexture>>::Read(t, nlohmann::json::parse(R"({"width": 8, "height": 4, "antiAliasing": 4})"), ctx);
+    EXPECT_EQ(t->AntiAliasing(), 4);
 }
 
 TEST_F(RenderAssets, RenderersLeaveTheDrawListWhenSwitchedOffOrDestroyed) {

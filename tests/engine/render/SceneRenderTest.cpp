@@ -411,3 +411,25 @@ TEST_F(SceneRender, GlStateLeftByTheUiDoesNotLeakIntoTheNextFrame) {
         World::DestroyImmediate(farBox);
     }
 }
+
+TEST_F(SceneRender, MultisampledRenderTextureSmoothsEdges) {
+    // A box turned 30 degrees: its slanted edges over black.
+    GameObject* box = Shape("Box", Primitives::Box({2, 2, 0.1f}), Unlit({1.f, 1.f, 1.f, 1.f}), {0, 0, 5});
+    box->GetTransform().SetEulerAngles({0, 0, 30});
+    Camera* cam = MakeCamera({0, 0, 0}, {0, 0, 1}, 64, 64);
+    auto partial = [](const Picture& p) {
+        int n = 0;
+        for (size_t i = 0; i < p.rgba.size(); i += 4)
+            if (p.rgba[i] > 20 && p.rgba[i] < 235) ++n;
+        return n;
+    };
+    Picture hard = Draw(*cam);
+    EXPECT_EQ(partial(hard), 0);
+    cam->TargetTexture()->SetAntiAliasing(4);
+    Picture smooth = Draw(*cam);
+    Keep(smooth, "msaa");
+    EXPECT_GT(partial(smooth), 40); // the edge pixels are blends
+    // Inside and outside are as before.
+    EXPECT_NEAR(Mean(smooth, 30, 30, 34, 34).r, 1.f, 0.01f);
+    EXPECT_NEAR(Mean(smooth, 0, 0, 3, 3).r, 0.f, 0.01f);
+}
