@@ -433,3 +433,45 @@ TEST_F(SceneRender, MultisampledRenderTextureSmoothsEdges) {
     EXPECT_NEAR(Mean(smooth, 30, 30, 34, 34).r, 1.f, 0.01f);
     EXPECT_NEAR(Mean(smooth, 0, 0, 3, 3).r, 0.f, 0.01f);
 }
+
+TEST_F(SceneRender, ShadowsFadeOutTowardTheShadowDistance) {
+    // The floor is 10 units below the camera; the box's shadow lies on it.
+    Shape("Floor", Primitives::Plane({20.f, 20.f}), Lit({0.8f, 0.8f, 0.8f, 1.f}), {0, 0, 0});
+    Shape("Box", Primitives::Box(), Lit({0.9f, 0.15f, 0.15f, 1.f}), {0, 0.5f, 0});
+    Light* sun = Sun({50.f, 0.f, 0.f});
+    Camera* cam = TopDown();
+    float darkness[3];
+    const float distances[3] = {40.f, 10.8f, 10.2f}; // well past, near and at the end of the fade
+    for (int i = 0; i < 3; ++i) {
+        sun->SetShadowDistance(distances[i]);
+        Picture p = Draw(*cam);
+        darkness[i] = Mean(p, 54, 20, 74, 30).Luma() - Mean(p, 54, 86, 74, 96).Luma();
+    }
+    EXPECT_GT(darkness[0], 0.1f);
+    EXPECT_LT(darkness[1], darkness[0] * 0.8f);
+    EXPECT_GT(darkness[1], darkness[0] * 0.2f);
+    EXPECT_LT(darkness[2], darkness[0] * 0.25f);
+}
+
+TEST_F(SceneRender, BlendedParticlesDrawFarToNear) {
+    auto* ps = GameObject::Create("Smoke")->AddComponent<ParticleSystem>();
+    ps->Stop(true);
+    auto mat = std::make_shared<Material>(ShaderKind::Particles);
+    mat->SetBlend(BlendMode::Alpha);
+    ps->SetSharedMaterial(mat);
+    ps->SetSimulationSpace(SimulationSpace::World);
+    ps->SetShape(ParticleShape::Point);
+    ps->SetStartSpeed(0.f, 0.f);
+    ps->SetStartSize(3.f, 3.f);
+    ps->SetStartLifetime(10.f, 10.f);
+    // The near red puff is emitted first, the far blue one after it.
+    ps->GetTransform().SetPosition({0, 0, 4});
+    ps->SetStartColor({1, 0, 0, 0.7f});
+    ps->Emit(1);
+    ps->GetTransform().SetPosition({0, 0, 6});
+    ps->SetStartColor({0, 0, 1, 0.7f});
+    ps->Emit(1);
+    Camera* cam = MakeCamera({0, 0, 0}, {0, 0, 1}, 32, 32);
+    Rgb centre = Mean(Draw(*cam), 15, 15, 17, 17);
+    EXPECT_GT(centre.r, 2.f * centre.b); // red over blue
+}
