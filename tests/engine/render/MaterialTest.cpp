@@ -75,6 +75,18 @@ TEST_F(RenderAssets, RendererInstanceMaterialLeavesTheSharedOneAlone) {
     own->SetColor(Color::White());
     EXPECT_NE(shared->GetColor(), Color::White());
     EXPECT_EQ(r->SharedMaterial(), own);
+
+    // A shade over the model takes every slot, the own copy included; asking
+    // for an own material afterwards copies the shade, not the old one.
+    auto shade = std::make_shared<Material>(ShaderKind::Unlit);
+    r->SetSharedMaterials({shared, own, shared});
+    EXPECT_NE(r->GetMaterial(), shared); // a shared first slot is copied again, never edited
+    r->ReplaceMaterials(shade);
+    ASSERT_EQ(r->SharedMaterials().size(), 3u);
+    for (const auto& m : r->SharedMaterials()) EXPECT_EQ(m, shade);
+    auto copy = r->GetMaterial();
+    EXPECT_NE(copy, shade);
+    EXPECT_EQ(copy->Shader(), ShaderKind::Unlit);
 }
 
 TEST_F(RenderAssets, PngLoadsBottomRowFirstAndBrokenFilesAreRefused) {
