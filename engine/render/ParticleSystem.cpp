@@ -317,7 +317,7 @@ void ParticleSystem::Collect(DrawList& out, const Camera&) {
     out.AddCustom(m, _bounds.center, this);
 }
 
-void ParticleSystem::DrawCustom(const ViewContext&, Material&) {
+void ParticleSystem::DrawCustom(const ViewContext& view, Material& material) {
     static std::vector<ParticleInstance> data;
     data.clear();
     const Matrix4x4& world = GetTransform().LocalToWorldMatrix();
@@ -327,6 +327,13 @@ void ParticleSystem::DrawCustom(const ViewContext&, Material&) {
         data.push_back({{w.x, w.y, w.z}, SizeNow(p), {c.r, c.g, c.b, c.a}, p.rotation});
     }
     if (data.empty()) return;
+    // Blended smoke must be drawn far to near; added light needs no order.
+    if (material.Blend() == BlendMode::Alpha || material.Blend() == BlendMode::Premultiplied) {
+        auto depth = [&](const ParticleInstance& d) {
+            return glm::dot(Vector3(d.position[0], d.position[1], d.position[2]) - view.cameraPosition, view.cameraForward);
+        };
+        std::sort(data.begin(), data.end(), [&](const ParticleInstance& a, const ParticleInstance& b) { return depth(a) > depth(b); });
+    }
     std::shared_ptr<Mesh> quad = Primitives::Shared(PrimitiveType::Quad);
     if (!quad->Bind()) return;
     RenderSystem::StreamInstanceData(data.data(), data.size() * sizeof(ParticleInstance));

@@ -74,6 +74,7 @@ struct ShadowInfo {
     unsigned texture = 0;
     float texel = 0.f;
     float strength = 0.f;
+    float distance = 0.f; // shadows fade out toward this distance from the camera
     float normalBias = 0.f;
 };
 
@@ -103,7 +104,7 @@ void SetViewUniforms(const Shader& sh, const ViewContext& v, const ShadowInfo& s
     sh.Set(ShaderUniform::Fog, Vector4(env.fogStart, env.fogEnd, env.fog ? 1.f : 0.f, 0.f));
     sh.Set(ShaderUniform::FogColor, Vector3(env.fogColor.r, env.fogColor.g, env.fogColor.b));
     sh.Set(ShaderUniform::LightViewProj, shadow.viewProj);
-    sh.Set(ShaderUniform::Shadow, Vector4(shadow.strength, shadow.texel, shadow.enabled ? 1.f : 0.f, 0.f));
+    sh.Set(ShaderUniform::Shadow, Vector4(shadow.strength, shadow.texel, shadow.enabled ? 1.f : 0.f, shadow.distance));
     sh.Set(ShaderUniform::ShadowNormalBias, shadow.normalBias);
     if (sh.Has(ShaderUniform::ShadowMap))
         GraphicsDevice::BindTexture(1, shadow.enabled ? shadow.texture : 0);
@@ -263,6 +264,7 @@ ShadowInfo RenderShadows(const Camera& camera, bool anyReceiver) {
     info.texture = s.shadow.DepthTexture();
     info.texel = s.shadow.TexelSize();
     info.strength = Mathf::Clamp01(light->ShadowStrength());
+    info.distance = std::max(camera.NearClipPlane() + 0.01f, std::min(camera.FarClipPlane(), light->ShadowDistance()));
     info.normalBias = light->ShadowNormalBias();
     if (light->Shadows() == LightShadows::Hard) info.texel *= 0.35f;
     return info;
@@ -393,6 +395,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
     ++s.viewStamp;
     Submit(drawn, 0, drawn.size(), v, shadow);
     GraphicsDevice::SetScissor(false);
+    if (camera.TargetTexture()) camera.TargetTexture()->Resolve();
     drawn.swap(s.list.Items()); // keep the storage for the next camera
 }
 

@@ -23,6 +23,12 @@ public:
     unsigned NativeHandle() override;
     // Changes the size; the GPU storage is rebuilt on next use.
     void Resize(int width, int height);
+    // Samples per pixel (1, 2, 4 or 8; more than the driver offers is lowered
+    // to what it offers). The GPU storage is rebuilt on next use.
+    void SetAntiAliasing(int samples);
+    int AntiAliasing() const { return _samples; }
+    // Copies the multisampled drawing into the texture (after a camera drew).
+    void Resolve();
 
     // Binds it as the drawing target; false without a context or when the
     // driver refuses the framebuffer (logged once).
@@ -39,9 +45,13 @@ public:
 
 private:
     bool Ensure();
+    void Release();
     int _width, _height;
     bool _depth;
+    int _samples = 1;
+    bool _unresolved = false;
     unsigned _color = 0, _depthBuffer = 0, _fbo = 0;
+    unsigned _msaaFbo = 0, _msaaColor = 0;
     uint32_t _generation = 0;
     bool _failed = false;
 };

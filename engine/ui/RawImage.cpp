@@ -12,26 +12,9 @@ void RawImage::Reflect(Reflector& r) {
         .Field("uvRect", &RawImage::_uvRect);
 }
 
-void RawImage::SetRenderTexture(std::shared_ptr<RenderTexture> texture) {
-    _renderTexture = std::move(texture);
-    _texture.reset();
-}
-
-UiTexture* RawImage::Texture() const {
-    if (_texture) return _texture.get();
-    if (_renderTexture) {
-        if (!_bridge || _bridgeFor != _renderTexture.get()) {
-            _bridge = std::make_shared<UiTexture>();
-            std::weak_ptr<RenderTexture> weak = _renderTexture;
-            _bridge->externalId = [weak] {
-                auto t = weak.lock();
-                return t ? t->NativeHandle() : 0u;
-            };
-            _bridgeFor = _renderTexture.get();
-        }
-        return _bridge.get();
-    }
-    return _picture ? _picture->Texture().get() : nullptr;
+void RawImage::OnAfterLoad() {
+    Graphic::OnAfterLoad();
+    if (_renderTexture) _texture = RenderTexture::ForUi(_renderTexture);
 }
 
 void RawImage::PopulateMesh(UiMesh& mesh) {
