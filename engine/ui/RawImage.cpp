@@ -37,8 +37,12 @@ UiTexture* RawImage::Texture() const {
 void RawImage::PopulateMesh(UiMesh& mesh) {
     Rect r = LocalRect();
     if (r.width <= 0.f || r.height <= 0.f) return;
-    mesh.AddQuad({r.x, r.y}, {r.xMax(), r.yMax()}, {_uvRect.x, _uvRect.y},
-                 {_uvRect.x + _uvRect.z, _uvRect.y + _uvRect.w}, Color::White());
+    Vector2 uv0{_uvRect.x, _uvRect.y}, uv1{_uvRect.x + _uvRect.z, _uvRect.y + _uvRect.w};
+    if (!_texture && !_renderTexture && _picture) {
+        uv0 = _picture->TextureUv(uv0);
+        uv1 = _picture->TextureUv(uv1);
+    }
+    mesh.AddQuad({r.x, r.y}, {r.xMax(), r.yMax()}, uv0, uv1, Color::White());
 }
 
 } // namespace engine
