@@ -177,6 +177,14 @@ void AudioSystem::StopAll() {
     std::fill(s.tickets.begin(), s.tickets.end(), 0);
 }
 
+bool AudioSystem::IsChunkPlaying(const void* chunk) {
+    State& s = S();
+    if (!s.open || !chunk) return false;
+    for (int ch = 0; ch < static_cast<int>(s.tickets.size()); ++ch)
+        if (Mix_Playing(ch) && Mix_GetChunk(ch) == chunk) return true;
+    return false;
+}
+
 int AudioSystem::PlayingCount() { return S().open ? Mix_Playing(-1) : 0; }
 
 bool AudioSystem::IsHeard() { return !S().listeners.empty(); }
