@@ -53,15 +53,13 @@ int FreeChannel() {
     }
 }
 
-} // namespace
-
-namespace {
 bool OpenDevice() { return Mix_OpenAudioDevice(AudioSystem::FREQUENCY, AUDIO_S16SYS, AudioSystem::CHANNELS, 1024, nullptr, 0) == 0; }
 
 bool OnSilentDriver() {
     const char* driver = SDL_GetCurrentAudioDriver();
     return driver && std::string(driver) == SILENT_DRIVER;
 }
+
 } // namespace
 
 bool AudioSystem::Open() {
