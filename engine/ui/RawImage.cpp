@@ -20,12 +20,16 @@ void RawImage::OnAfterLoad() {
 void RawImage::PopulateMesh(UiMesh& mesh) {
     Rect r = LocalRect();
     if (r.width <= 0.f || r.height <= 0.f) return;
-    float v0 = _uvRect.y, v1 = _uvRect.y + _uvRect.w;
-    if (UiTexture* t = Texture(); t && t->flipV) {
-        v0 = 1.f - v0;
-        v1 = 1.f - v1;
+    Vector2 uv0{_uvRect.x, _uvRect.y}, uv1{_uvRect.x + _uvRect.z, _uvRect.y + _uvRect.w};
+    if (!_texture && !_renderTexture && _picture) {
+        uv0 = _picture->TextureUv(uv0);
+        uv1 = _picture->TextureUv(uv1);
     }
-    mesh.AddQuad({r.x, r.y}, {r.xMax(), r.yMax()}, {_uvRect.x, v0}, {_uvRect.x + _uvRect.z, v1}, Color::White());
+    if (UiTexture* t = Texture(); t && t->flipV) {
+        uv0.y = 1.f - uv0.y;
+        uv1.y = 1.f - uv1.y;
+    }
+    mesh.AddQuad({r.x, r.y}, {r.xMax(), r.yMax()}, uv0, uv1, Color::White());
 }
 
 } // namespace engine

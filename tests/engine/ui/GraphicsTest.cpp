@@ -7,6 +7,7 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/UiShine.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/VerticalLayoutGroup.h"
@@ -331,4 +332,44 @@ TEST_F(Graphics, ShineSweepsInsideItsRectanglePausesAndStops) {
     shine->Stop();
     EXPECT_TRUE(MeshOf(*shine).indices.empty());
     engine::Time::SetTimeScale(1.f);
+}
+
+// Small pictures share pages: icons next to each other draw in one batch,
+// each maps onto its own patch, and the gutter repeats its edge pixels.
+TEST_F(Graphics, SmallPicturesShareAPageAndDrawTogether) {
+    auto solid = [](int w, int h, uint8_t r, uint8_t g, uint8_t b) {
+        std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
+        for (size_t i = 0; i < px.size(); i += 4) px[i] = r, px[i + 1] = g, px[i + 2] = b, px[i + 3] = 255;
+        return px;
+    };
+    SpriteAtlas::Reset(); // a fresh page, whatever earlier tests packed
+    auto red = SpriteAtlas::Pack(20, 10, solid(20, 10, 255, 0, 0));
+    auto blue = SpriteAtlas::Pack(10, 20, solid(10, 20, 0, 0, 255));
+    ASSERT_TRUE(red && blue);
+    EXPECT_EQ(red->Texture(), blue->Texture());
+    EXPECT_EQ(red->Width(), 20);
+    EXPECT_EQ(blue->Height(), 20);
+    EXPECT_EQ(SpriteAtlas::Pack(300, 20, solid(300, 20, 0, 0, 0)), nullptr) << "big pictures keep their own texture";
+
+    const UiTexture& page = *red->Texture();
+    auto pixelAt = [&](const Sprite& s, Vector2 uv, int dx = 0) {
+        Vector2 t = s.TextureUv(uv);
+        int x = int(t.x * page.Width()) + dx, y = int((1.f - t.y) * page.Height());
+        return &page.Pixels()[(size_t(y) * size_t(page.Width()) + size_t(x)) * 4];
+    };
+    EXPECT_EQ(pixelAt(*red, {0.5f, 0.5f})[0], 255);
+    EXPECT_EQ(pixelAt(*blue, {0.5f, 0.5f})[2], 255);
+    EXPECT_EQ(pixelAt(*red, {0.f, 0.5f}, -1)[0], 255) << "the gutter repeats the edge";
+    EXPECT_EQ(pixelAt(*red, {0.f, 0.5f}, -1)[3], 255);
+
+    // Shipped icons in a row: one texture, one batch.
+    Resources::SetRoot(TROLLEON_TEST_RESOURCES);
+    RectTransform& canvas = MakeCanvas();
+    for (const char* name : {"coin", "key", "star", "gift", "lock", "flag_ru", "play"}) {
+        Image* img = MakeImage(canvas, {40, 40});
+        img->SetSprite(Resources::LoadShared<Sprite>(std::string("UI/Icons/") + name));
+        ASSERT_TRUE(img->GetSprite() && img->GetSprite()->IsPacked()) << name;
+    }
+    UiFrame f = UiRenderer::BuildFrame();
+    EXPECT_EQ(f.batches.size(), 1u);
 }

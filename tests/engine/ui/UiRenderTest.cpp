@@ -164,8 +164,9 @@ TEST_F(UiRender, DemoScreenWithPanelBarButtonSliderTextAndIcons) {
     stbi_flip_vertically_on_write(1);
     ASSERT_TRUE(stbi_write_png(out.string().c_str(), px.w, px.h, 4, px.rgba.data(), px.w * 4));
 
-    // Graphics that share a texture draw together: fewer draws than graphics.
-    EXPECT_LT(UiRenderer::LastDrawCalls(), 40);
+    // Graphics that share a texture draw together: the pictures share a page,
+    // so the screen's forty-odd graphics take a dozen draws at most.
+    EXPECT_LE(UiRenderer::LastDrawCalls(), 12);
     EXPECT_EQ(size_t(UiRenderer::LastDrawCalls()), frame.batches.size());
 
     // The bar: filled at 30 % of its width, empty at 45 %.
