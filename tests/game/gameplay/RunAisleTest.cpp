@@ -100,11 +100,14 @@ TEST_F(RunAisle, StockedShelvesFeedThePileOfASteeredRun) {
     // Three corridors: 38 live collectables, the knock-offs beside them and
     // some 300 decorations, drawn in batches rather than one by one.
     EXPECT_LT(RenderSystem::LastFrameStats().drawCalls, 250) << RenderSystem::LastFrameStats().Describe();
-    printf("%s\n", RenderSystem::LastFrameStats().Describe().c_str());
     // The shelves of the second corridor, seen from the aisle.
     cam->GetTransform().SetPosition({-0.8f, 1.5f, 9.f});
     cam->GetTransform().LookAt({2.5f, 0.9f, 14.f});
     Keep(Draw(*cam), "test_aisle_shelves");
+    // Shining cereal boxes still waiting on the left of the third corridor.
+    cam->GetTransform().SetPosition({0.6f, 1.3f, 18.5f});
+    cam->GetTransform().LookAt({-2.6f, 0.9f, 22.5f});
+    Keep(Draw(*cam), "test_aisle_collectables");
 }
 
 } // namespace
