@@ -8,17 +8,17 @@
 #include "game/gameplay/track/PlayerInput.h"
 #include "game/gameplay/track/PlayerMovement.h"
 #include "game/gameplay/track/PlayerTrack.h"
-#include "tests/game/gameplay/GameplayFixture.h"
+#include "tests/game/gameplay/RunFixture.h"
 
 using namespace engine;
 using namespace game;
 
 namespace {
 
-class TrackMovementTest : public testing_support::GameplayTest {
+class TrackMovementTest : public testing_support::RunTest {
 protected:
     void SetUp() override {
-        GameplayTest::SetUp();
+        RunTest::SetUp();
         track = Spawn<PlayerTrack>("Gameplay/Track");
         movement = Spawn<PlayerMovement>("Gameplay/Mover");
         input = movement->GetComponent<PlayerInput>();
