@@ -108,6 +108,11 @@ TEST_F(RunAisle, StockedShelvesFeedThePileOfASteeredRun) {
     cam->GetTransform().SetPosition({0.6f, 1.3f, 18.5f});
     cam->GetTransform().LookAt({-2.6f, 0.9f, 22.5f});
     Keep(Draw(*cam), "test_aisle_collectables");
+    // The runner and its pile from the front.
+    Vector3 runner = player->Movement()->CharacterTransform()->Position();
+    cam->GetTransform().SetPosition(runner + Vector3(-2.2f, 2.2f, 4.5f));
+    cam->GetTransform().LookAt(runner + Vector3(0.f, 1.3f, 0.5f));
+    Keep(Draw(*cam), "test_aisle_runner");
 }
 
 } // namespace
