@@ -4,14 +4,14 @@
 
 #include "engine/core/Random.h"
 #include "game/gameplay/pile/SpringDamper.h"
-#include "tests/game/gameplay/GameplayFixture.h"
+#include "tests/game/gameplay/RunFixture.h"
 
 using namespace engine;
 using namespace game;
 
 namespace {
 
-class PlayerCartTest : public testing_support::GameplayTest {};
+class PlayerCartTest : public testing_support::RunTest {};
 
 constexpr float EPS = 1e-4f;
 

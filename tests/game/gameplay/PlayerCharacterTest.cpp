@@ -7,14 +7,14 @@
 #include "game/gameplay/obstacles/BaseObstacle.h"
 #include "game/gameplay/player/HandController.h"
 #include "game/gameplay/player/PlayerProductSensor.h"
-#include "tests/game/gameplay/GameplayFixture.h"
+#include "tests/game/gameplay/RunFixture.h"
 
 using namespace engine;
 using namespace game;
 
 namespace {
 
-class PlayerCharacterTest : public testing_support::GameplayTest {
+class PlayerCharacterTest : public testing_support::RunTest {
 protected:
     BaseObstacle* Obstacle(float damage) {
         auto* o = GameObject::Create("Obstacle")->AddComponent<BaseObstacle>();

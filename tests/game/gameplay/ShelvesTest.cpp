@@ -11,14 +11,14 @@
 #include "game/gameplay/shelves/ProductShelf.h"
 #include "game/gameplay/shelves/ProductShelfBootstrap.h"
 #include "game/gameplay/shelves/ThrowableProduct.h"
-#include "tests/game/gameplay/GameplayFixture.h"
+#include "tests/game/gameplay/RunFixture.h"
 
 using namespace engine;
 using namespace game;
 
 namespace {
 
-class ShelvesTest : public testing_support::GameplayTest {
+class ShelvesTest : public testing_support::RunTest {
 protected:
     ProductShelf* Shelf(const std::string& pattern, const Vector3& at = Vector3(0.f)) {
         auto* shelf = Spawn<ProductShelf>("Gameplay/Shelf", at);

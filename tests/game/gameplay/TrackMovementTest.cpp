@@ -8,17 +8,17 @@
 #include "game/gameplay/track/PlayerInput.h"
 #include "game/gameplay/track/PlayerMovement.h"
 #include "game/gameplay/track/PlayerTrack.h"
-#include "tests/game/gameplay/GameplayFixture.h"
+#include "tests/game/gameplay/RunFixture.h"
 
 using namespace engine;
 using namespace game;
 
 namespace {
 
-class TrackMovementTest : public testing_support::GameplayTest {
+class TrackMovementTest : public testing_support::RunTest {
 protected:
     void SetUp() override {
-        GameplayTest::SetUp();
+        RunTest::SetUp();
         track = Spawn<PlayerTrack>("Gameplay/Track");
         movement = Spawn<PlayerMovement>("Gameplay/Mover");
         input = movement->GetComponent<PlayerInput>();
@@ -124,6 +124,23 @@ TEST_F(TrackMovementTest, TheRunnerCatchesUpWithTheFingerLeaningIntoTheTurn) {
     Drag({-1.f});
     Frame();
     EXPECT_LT(Yaw(), 0.f);
+}
+
+TEST_F(TrackMovementTest, AMovementWithoutItsInputSaysSo) {
+    Spawn("Gameplay/BrokenMover");
+    EXPECT_TRUE(LoggedContains("Can't get PlayerInput component on BrokenMover"));
+}
+
+TEST_F(TrackMovementTest, ARunnerSetToMoveOnStartLaunchesOnTheSceneTrack) {
+    auto* runner = Spawn<PlayerCharacter>("Gameplay/SelfStartingRunner");
+    Frames(61);
+    EXPECT_NEAR(runner->GetTransform().Position().z, 5.f, 0.2f);
+    // Without a track in the scene it cannot start.
+    World::Destroy(&track->GetGameObject());
+    Frame();
+    Spawn("Gameplay/SelfStartingRunner");
+    Frame();
+    EXPECT_TRUE(LoggedContains("Can't find PlayerTrack object on scene"));
 }
 
 } // namespace

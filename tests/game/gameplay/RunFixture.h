@@ -15,7 +15,7 @@
 
 namespace testing_support {
 
-class GameplayTest : public EngineTest {
+class RunTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
