@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/anim/AnimationEvents.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
@@ -81,6 +82,17 @@ TEST_F(LootTest, ASpawnersCoinsAppearApartAtTheOwnerHopOntoTheGroundAndFlyToTheP
     Frames(300, 0.01f);
     EXPECT_TRUE(Coins().empty());
     EXPECT_EQ(counter.updates, 0); // not counter coins
+}
+
+TEST_F(LootTest, AClipEventSpawnsTheCoinsOfTheConfiguration) {
+    auto* owner = GameObject::Create("Till");
+    owner->SetActive(false);
+    auto* spawner = owner->AddComponent<LootSpawner>();
+    spawner->confPath = "@loot/spawn_small";
+    owner->SetActive(true);
+    EXPECT_EQ(AnimationEvents::Dispatch(*owner, "Spawn"), 1);
+    Frames(60, 0.02f);
+    EXPECT_EQ(Coins().size(), ConfigsLocator::Get().Get<ConfLootSpawn>("@loot/spawn_small")->count);
 }
 
 TEST_F(LootTest, AConfigurationWithoutItemsSpawnsNothingAndAnUnknownTargetIsRefused) {

@@ -57,6 +57,7 @@ TEST_F(ObstacleLook, EveryTemplateDrawsWhereItStands) {
         {"Obstacles/ShopperClerk", {0.6f, 0.f, 0.f}, 160.f, 1.2f},
         {"Obstacles/ExplosiveBarrel", {1.8f, 0.f, 0.f}, 0.f, 0.5f},
         {"Obstacles/CanPyramid", {3.1f, 0.f, 0.f}, 0.f, 0.3f},
+        {"Obstacles/PromoStandee", {-3.6f, 0.f, 2.5f}, 200.f, 1.f},
         {"Obstacles/BoxStack", {-2.f, 0.f, 3.f}, 0.f, 0.4f},
         {"Obstacles/SalonDoor", {1.2f, 0.f, 3.5f}, 0.f, 1.15f},
         {"Obstacles/HangingSign", {-1.f, 4.f, 2.f}, 0.f, -1.f},
