@@ -61,7 +61,7 @@ TEST_F(ObstacleLook, EveryTemplateDrawsWhereItStands) {
         {"Obstacles/PromoStandee", {-3.6f, 0.f, 2.5f}, 200.f, 1.f},
         {"Obstacles/BoxStack", {-2.f, 0.f, 3.f}, 0.f, 0.4f},
         {"Obstacles/SalonDoor", {1.2f, 0.f, 3.5f}, 0.f, 1.15f},
-        {"Obstacles/HangingSign", {-1.f, 4.f, 2.f}, 0.f, -1.f},
+        {"Obstacles/HangingSign", {-1.f, 0.f, 2.f}, 0.f, 2.35f},
         {"Finish/Checkout", {4.2f, 0.f, 2.5f}, 0.f, 0.6f},
         {"Objects/Loot/Coin", {0.f, 0.35f, -1.5f}, 0.f, 0.f},
     };
@@ -175,7 +175,7 @@ TEST_F(RunLook, ThePileFliesOverTheCheckout) {
 
 TEST_F(RunLook, ASaleSignSwingsThroughATallPile) {
     const Color sky{0.62f, 0.8f, 0.95f, 1.f};
-    GameObject* sign = Place("Obstacles/HangingSign", {0.f, 4.2f, 8.f});
+    GameObject* sign = Place("Obstacles/HangingSign", {0.f, 0.f, 8.f});
     game::PlayerCharacter* runner = Runner({0.f, 0.f, 0.f}, 24);
     int before = runner->CollectedProductsScore();
     Transform& t = runner->GetTransform();

@@ -194,7 +194,7 @@ protected:
     void SetUp() override {
         GameplayTest::SetUp();
         runner = Runner({0.f, 0.f, 0.f}, 10);
-        sign = Spawn("Obstacles/HangingSign", {0.f, 4.f, 6.f});
+        sign = Spawn("Obstacles/HangingSign", {0.f, 0.f, 6.f});
         hanging = sign->GetComponentInChildren<HangingObstacle>();
         Step();
     }
@@ -257,7 +257,7 @@ TEST_F(HangingObstacleTest, TheSignSwingsIntoATallPileAndKnocksItsTopOff) {
     for (int i = 0; i < 15; ++i) Collect(*runner); // 25 products, about 2.5 units above the cart
     Step(60);
     ASSERT_EQ(runner->CollectedProductsScore(), 25);
-    sign->GetTransform().SetPosition({0.f, 4.2f, 4.f});
+    sign->GetTransform().SetPosition({0.f, 0.f, 4.f});
     Step(20);
     Walk(*runner, 8.f, 5.f);
     Step(10);
