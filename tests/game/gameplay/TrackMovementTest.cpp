@@ -126,4 +126,21 @@ TEST_F(TrackMovementTest, TheRunnerCatchesUpWithTheFingerLeaningIntoTheTurn) {
     EXPECT_LT(Yaw(), 0.f);
 }
 
+TEST_F(TrackMovementTest, AMovementWithoutItsInputSaysSo) {
+    Spawn("Gameplay/BrokenMover");
+    EXPECT_TRUE(LoggedContains("Can't get PlayerInput component on BrokenMover"));
+}
+
+TEST_F(TrackMovementTest, ARunnerSetToMoveOnStartLaunchesOnTheSceneTrack) {
+    auto* runner = Spawn<PlayerCharacter>("Gameplay/SelfStartingRunner");
+    Frames(61);
+    EXPECT_NEAR(runner->GetTransform().Position().z, 5.f, 0.2f);
+    // Without a track in the scene it cannot start.
+    World::Destroy(&track->GetGameObject());
+    Frame();
+    Spawn("Gameplay/SelfStartingRunner");
+    Frame();
+    EXPECT_TRUE(LoggedContains("Can't find PlayerTrack object on scene"));
+}
+
 } // namespace
