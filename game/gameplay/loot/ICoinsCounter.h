@@ -2,7 +2,8 @@
 // What flying coins need of the coins counter on screen: the game camera's
 // viewport mapping, the world point under the counter icon, and a refresh
 // of the shown amount when a coin arrives. The coins counter window
-// implements it and registers itself with LootCoin::SetCounterSource.
+// implements it; flying coins find it among the loaded scenes (or through
+// LootCoin::SetCounterSource).
 #include "engine/math/Math.h"
 
 namespace game {

@@ -5,6 +5,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/math/Easing.h"
@@ -40,7 +41,14 @@ ENGINE_COMPONENT(LootCoin, engine::Behaviour)
 
 void LootCoin::SetCounterSource(CounterSource source) { Source() = std::move(source); }
 
-ICoinsCounter* LootCoin::Counter() { return Source() ? Source()() : nullptr; }
+ICoinsCounter* LootCoin::Counter() {
+    if (Source()) return Source()();
+    if (!_counter) {
+        auto* found = engine::SceneManager::FindObjectOfType<ICoinsCounter>();
+        _counter = engine::Ref<engine::Component>(dynamic_cast<engine::Component*>(found));
+    }
+    return dynamic_cast<ICoinsCounter*>(_counter.Get());
+}
 
 void LootCoin::Init(MoveTarget target, bool doJump, bool onGround, float delay, bool autoMove) {
     if (target != MoveTarget::Player && target != MoveTarget::Counter) throw engine::ArgumentOutOfRangeException("target");
@@ -107,7 +115,7 @@ engine::Tween LootCoin::MakeFlight(MoveTarget target) {
     engine::Ref<engine::Transform> self(&GetTransform());
     std::function<void(float)> step;
     if (target == MoveTarget::Counter) {
-        step = [self](float k) {
+        step = [this, self](float k) {
             ICoinsCounter* counter = Counter();
             if (!self || !counter) return;
             Vector3 p = self->Position();

@@ -32,10 +32,11 @@ public:
 
     static void Reflect(engine::Reflector& r);
 
-    // The counter flights aim at, looked up at each step (null: none shown).
+    // The counter flights aim at: the source when one is set, otherwise the
+    // first component of the loaded scenes that is an ICoinsCounter (the
+    // coins counter window); null when none is shown.
     using CounterSource = std::function<ICoinsCounter*()>;
     static void SetCounterSource(CounterSource source);
-    static ICoinsCounter* Counter();
 
     // Throws ArgumentOutOfRangeException naming "target" for an unknown target.
     void Init(MoveTarget target, bool doJump, bool onGround, float delay, bool autoMove);
@@ -57,6 +58,10 @@ public:
 private:
     engine::Tween MakeFlight(MoveTarget target);
     void Arrive(MoveTarget target);
+    // Looked up again only once the one found has gone.
+    ICoinsCounter* Counter();
+
+    engine::Ref<engine::Component> _counter;
 
     engine::Vector3 _startPos{0.f};
     engine::Sequence _move;

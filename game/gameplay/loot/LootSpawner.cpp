@@ -1,5 +1,6 @@
 #include "game/gameplay/loot/LootSpawner.h"
 
+#include "engine/anim/AnimationEvents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflection.h"
@@ -15,6 +16,8 @@ void LootSpawner::Reflect(engine::Reflector& r) {
     r.Field("confPath", &LootSpawner::confPath).Field("coinsTarget", &LootSpawner::coinsTarget);
 }
 ENGINE_COMPONENT(LootSpawner, engine::Behaviour)
+// Scenes set it off from a clip event ("Spawn") of an animator on the same object.
+ENGINE_ANIMATION_EVENT(LootSpawner, Spawn)
 
 void LootSpawner::Awake() { _conf = ConfigsLocator::Get().Get<ConfLootSpawn>(confPath); }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/anim/AnimationEvents.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
@@ -28,6 +29,18 @@ public:
     Vector3 GetCounterViewportPosition(const Vector3&) const override { return icon; }
     void UpdateCoinCounter() override { ++updates; }
     Vector3 icon{1.5f, 3.f, 4.f};
+    int updates = 0;
+};
+
+// The coins counter window as the coins find it: a component of a loaded scene.
+class CounterWindowProbe : public engine::Behaviour, public ICoinsCounter {
+    ENGINE_TYPE(CounterWindowProbe)
+public:
+    static void Reflect(engine::Reflector&) {}
+    Vector3 WorldToViewportPoint(const Vector3& p) const override { return p; }
+    Vector3 ViewportToWorldPoint(const Vector3& v) const override { return v; }
+    Vector3 GetCounterViewportPosition(const Vector3&) const override { return {1.5f, 3.f, 4.f}; }
+    void UpdateCoinCounter() override { ++updates; }
     int updates = 0;
 };
 
@@ -83,6 +96,17 @@ TEST_F(LootTest, ASpawnersCoinsAppearApartAtTheOwnerHopOntoTheGroundAndFlyToTheP
     EXPECT_EQ(counter.updates, 0); // not counter coins
 }
 
+TEST_F(LootTest, AClipEventSpawnsTheCoinsOfTheConfiguration) {
+    auto* owner = GameObject::Create("Till");
+    owner->SetActive(false);
+    auto* spawner = owner->AddComponent<LootSpawner>();
+    spawner->confPath = "@loot/spawn_small";
+    owner->SetActive(true);
+    EXPECT_EQ(AnimationEvents::Dispatch(*owner, "Spawn"), 1);
+    Frames(60, 0.02f);
+    EXPECT_EQ(Coins().size(), ConfigsLocator::Get().Get<ConfLootSpawn>("@loot/spawn_small")->count);
+}
+
 TEST_F(LootTest, AConfigurationWithoutItemsSpawnsNothingAndAnUnknownTargetIsRefused) {
     auto* owner = GameObject::Create("Crate");
     auto* spawner = owner->AddComponent<LootSpawner>();
@@ -105,14 +129,17 @@ class ScreenCoinsTest : public LootTest {
 protected:
     void SetUp() override {
         LootTest::SetUp();
+        LootCoin::SetCounterSource(nullptr); // the window below is found by itself
         auto* camera = GameObject::Create("Main Camera");
         camera->SetTag("MainCamera");
         camera->AddComponent<Camera>();
         window = GameObject::Create("CoinsCounterWindow");
         screen = window->AddComponent<ScreenCoins>();
+        shown = window->AddComponent<CounterWindowProbe>();
     }
     GameObject* window = nullptr;
     ScreenCoins* screen = nullptr;
+    CounterWindowProbe* shown = nullptr;
 };
 
 TEST_F(ScreenCoinsTest, CoinsBurstBeforeTheCameraAndFlyToTheCounterOneAfterAnother) {
@@ -137,9 +164,9 @@ TEST_F(ScreenCoinsTest, CoinsBurstBeforeTheCameraAndFlyToTheCounterOneAfterAnoth
     first->Move();
     Frames(26, 0.02f); // 0.72 s after its start
     EXPECT_FALSE(first);
-    EXPECT_GE(counter.updates, 1);
+    EXPECT_GE(shown->updates, 1);
     Frames(200, 0.02f);
-    EXPECT_EQ(counter.updates, 15);
+    EXPECT_EQ(shown->updates, 15);
     EXPECT_TRUE(Coins().empty());
 }
 
@@ -148,7 +175,7 @@ TEST_F(ScreenCoinsTest, SwitchingTheWindowOffRemovesTheCoinsStillOnTheirWay) {
     Frames(30, 0.02f);
     screen->StartRoutine(screen->MoveCoins());
     Frames(45, 0.02f); // the first few have arrived
-    int arrived = counter.updates;
+    int arrived = shown->updates;
     EXPECT_GT(arrived, 0);
     EXPECT_LT(arrived, 15);
     window->SetActive(false);
@@ -156,7 +183,7 @@ TEST_F(ScreenCoinsTest, SwitchingTheWindowOffRemovesTheCoinsStillOnTheirWay) {
     EXPECT_TRUE(screen->Coins().empty());
     EXPECT_TRUE(Coins().empty());
     Frames(100, 0.02f);
-    EXPECT_EQ(counter.updates, arrived);
+    EXPECT_EQ(shown->updates, arrived);
 }
 
 TEST_F(LootTest, CoinIconRestsAtFirstAndSpinsWithAPunchWhenAsked) {
@@ -179,3 +206,5 @@ TEST_F(LootTest, CoinIconRestsAtFirstAndSpinsWithAPunchWhenAsked) {
 }
 
 } // namespace
+
+ENGINE_COMPONENT(CounterWindowProbe, engine::Behaviour)

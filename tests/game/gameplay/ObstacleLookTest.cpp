@@ -11,6 +11,7 @@
 #include "game/gameplay/finish/CashBox.h"
 #include "game/gameplay/finish/VictoryGuy.h"
 #include "game/gameplay/obstacles/ObstacleCharacter.h"
+#include "game/gameplay/obstacles/ObstacleObject.h"
 #include "game/gameplay/player/PlayerCharacter.h"
 #include "game/gameplay/shelves/CollectableProduct.h"
 #include "game/services/Sound.h"
@@ -57,9 +58,10 @@ TEST_F(ObstacleLook, EveryTemplateDrawsWhereItStands) {
         {"Obstacles/ShopperClerk", {0.6f, 0.f, 0.f}, 160.f, 1.2f},
         {"Obstacles/ExplosiveBarrel", {1.8f, 0.f, 0.f}, 0.f, 0.5f},
         {"Obstacles/CanPyramid", {3.1f, 0.f, 0.f}, 0.f, 0.3f},
+        {"Obstacles/PromoStandee", {-3.6f, 0.f, 2.5f}, 200.f, 1.f},
         {"Obstacles/BoxStack", {-2.f, 0.f, 3.f}, 0.f, 0.4f},
         {"Obstacles/SalonDoor", {1.2f, 0.f, 3.5f}, 0.f, 1.15f},
-        {"Obstacles/HangingSign", {-1.f, 4.f, 2.f}, 0.f, -1.f},
+        {"Obstacles/HangingSign", {-1.f, 0.f, 2.f}, 0.f, 2.35f},
         {"Finish/Checkout", {4.2f, 0.f, 2.5f}, 0.f, 0.6f},
         {"Objects/Loot/Coin", {0.f, 0.35f, -1.5f}, 0.f, 0.f},
     };
@@ -173,7 +175,7 @@ TEST_F(RunLook, ThePileFliesOverTheCheckout) {
 
 TEST_F(RunLook, ASaleSignSwingsThroughATallPile) {
     const Color sky{0.62f, 0.8f, 0.95f, 1.f};
-    GameObject* sign = Place("Obstacles/HangingSign", {0.f, 4.2f, 8.f});
+    GameObject* sign = Place("Obstacles/HangingSign", {0.f, 0.f, 8.f});
     game::PlayerCharacter* runner = Runner({0.f, 0.f, 0.f}, 24);
     int before = runner->CollectedProductsScore();
     Transform& t = runner->GetTransform();
@@ -186,6 +188,35 @@ TEST_F(RunLook, ASaleSignSwingsThroughATallPile) {
     Keep(Draw(*cam), "hanging_sign_hit");
     EXPECT_LT(runner->CollectedProductsScore(), before);
     (void)sign;
+}
+
+} // namespace
+
+namespace {
+
+// A barrel blowing up and a stack of boxes bursting as the runner hits them
+// (barrel_and_stack_hit.png).
+TEST_F(RunLook, ABarrelBlowsUpAndAStackBursts) {
+    const Color sky{0.62f, 0.8f, 0.95f, 1.f};
+    Place("Obstacles/ExplosiveBarrel", {-0.9f, 0.f, 4.f});
+    GameObject* stack = Place("Obstacles/BoxStack", {1.2f, 0.f, 5.f});
+    game::PlayerCharacter* runner = Runner({0.f, 0.f, 0.f}, 12);
+    Transform& t = runner->GetTransform();
+    Camera* cam = MakeCamera({3.5f, 2.6f, 1.5f}, {0.f, 1.0f, 4.5f}, 720, 480, sky);
+    cam->SetFieldOfView(55.f);
+    for (int i = 0; i < 18; ++i) { // up to the barrel
+        t.SetPosition(t.Position() + Vector3(-0.05f, 0.f, 0.14f));
+        Frame(0.02f);
+    }
+    Frames(4, 0.02f);
+    Keep(Draw(*cam), "barrel_hit");
+    for (int i = 0; i < 18; ++i) { // across to the stack
+        t.SetPosition(t.Position() + Vector3(0.12f, 0.f, 0.1f));
+        Frame(0.02f);
+    }
+    Frames(6, 0.02f);
+    Keep(Draw(*cam), "stack_hit");
+    EXPECT_TRUE(stack->GetComponent<game::ObstacleObject>()->IsCollided);
 }
 
 } // namespace

@@ -96,6 +96,24 @@ TEST_F(ObstacleTest, OnlyAPlayerTaggedColliderWithARunnerAboveItHits) {
     EXPECT_TRUE(obstacle->Model()->GetAnimator()->Enabled());
 }
 
+TEST_F(ObstacleTest, AStandeeFallsOverWithAnImpactButNoGrunt) {
+    PlayerCharacter* runner = Runner({0.f, 0.f, 0.f}, 10);
+    GameObject* standee = Spawn("Obstacles/PromoStandee", {0.f, 0.f, 2.5f});
+    auto* ragdoll = standee->GetComponentInChildren<Ragdoll>();
+    Step(5);
+    ASSERT_EQ(ragdoll->Bones().size(), 1u);
+    Walk(*runner, 2.2f);
+    ASSERT_TRUE(standee->GetComponent<ObstacleCharacter>()->IsCollided);
+    EXPECT_EQ(runner->CollectedProductsScore(), 8);
+    EXPECT_FALSE(AnyPlaying("CharGrunt", 3));
+    EXPECT_TRUE(AnyPlaying("Impact", 3));
+    Step(150);
+    // Lying flat, well past where it stood.
+    Rigidbody* board = ragdoll->Bones()[0].Body();
+    EXPECT_GT(Vec3::Angle(board->GetTransform().Up(), Vec3::up), 60.f);
+    EXPECT_GT(board->Position().z, 2.8f);
+}
+
 TEST_F(ObstacleTest, BreakableStackBurstsApartFromItsCentre) {
     PlayerCharacter* runner = Runner({0.f, 0.f, 0.f}, 10);
     GameObject* stack = Spawn("Obstacles/BoxStack", {0.f, 0.f, 2.f});
@@ -176,7 +194,7 @@ protected:
     void SetUp() override {
         GameplayTest::SetUp();
         runner = Runner({0.f, 0.f, 0.f}, 10);
-        sign = Spawn("Obstacles/HangingSign", {0.f, 4.f, 6.f});
+        sign = Spawn("Obstacles/HangingSign", {0.f, 0.f, 6.f});
         hanging = sign->GetComponentInChildren<HangingObstacle>();
         Step();
     }
@@ -239,7 +257,7 @@ TEST_F(HangingObstacleTest, TheSignSwingsIntoATallPileAndKnocksItsTopOff) {
     for (int i = 0; i < 15; ++i) Collect(*runner); // 25 products, about 2.5 units above the cart
     Step(60);
     ASSERT_EQ(runner->CollectedProductsScore(), 25);
-    sign->GetTransform().SetPosition({0.f, 4.2f, 4.f});
+    sign->GetTransform().SetPosition({0.f, 0.f, 4.f});
     Step(20);
     Walk(*runner, 8.f, 5.f);
     Step(10);
