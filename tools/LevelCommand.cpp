@@ -23,6 +23,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/platform/Engine.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Screenshot.h"
 #include "engine/spline/SplinePath.h"
 #include "game/camera/CameraManager.h"
@@ -278,7 +279,7 @@ int Shot(const std::vector<std::string>& args) {
         engine::Engine::Step();
         engine::Engine::SetAfterRenderHook(nullptr);
         if (saved) {
-            std::printf("wrote %s\n", output.c_str());
+            std::printf("wrote %s (%s)\n", output.c_str(), engine::RenderSystem::LastFrameStats().Describe().c_str());
             code = 0;
         }
     } catch (...) {
