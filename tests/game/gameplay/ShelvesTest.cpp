@@ -6,10 +6,12 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
 #include "game/gameplay/player/PlayerProductSensor.h"
 #include "game/gameplay/shelves/MathfHelper.h"
 #include "game/gameplay/shelves/ProductShelf.h"
 #include "game/gameplay/shelves/ProductShelfBootstrap.h"
+#include "game/gameplay/shelves/ShelfFrame.h"
 #include "game/gameplay/shelves/ThrowableProduct.h"
 #include "tests/game/gameplay/RunFixture.h"
 
@@ -117,9 +119,19 @@ TEST_F(ShelvesTest, TheBootstrapStocksEveryShelfAndBatchesTheDecoration) {
         Shelf("AAA", {-2.f, 0.f, 0.f});
         Shelf("-----", {2.f, 0.f, 0.f});
         Shelf("- - -", {2.f, 1.f, 0.f});
+        // A rack's fixed parts: batched with the decoration.
+        GameObject* frame = GameObject::Create("Frame");
+        frame->AddComponent<ShelfFrame>();
+        GameObject* plank = GameObject::Create("Plank");
+        plank->GetTransform().SetParent(&frame->GetTransform(), false);
+        plank->AddComponent<MeshFilter>()->SetSharedMesh(Primitives::Box());
+        auto plankMaterial = std::make_shared<Material>();
+        plankMaterial->SetColor(Color(0.2f, 0.8f, 0.4f, 1.f));
+        plank->AddComponent<MeshRenderer>()->SetSharedMaterial(plankMaterial);
         auto* bootstrap = GameObject::Create("Shelves")->AddComponent<ProductShelfBootstrap>();
         bootstrap->SetMode(mode);
         Frame();
+        EXPECT_EQ(frame->GetTransform().Parent(), &bootstrap->StaticObjectRoot()->GetTransform());
         GameObject* root = bootstrap->StaticObjectRoot();
         ASSERT_NE(root, nullptr);
         EXPECT_EQ(root->Name(), "Static products");
@@ -131,13 +143,21 @@ TEST_F(ShelvesTest, TheBootstrapStocksEveryShelfAndBatchesTheDecoration) {
             ASSERT_NE(merged, nullptr);
             int perProduct = Placed(root->GetTransform())[0]->GetGameObject().GetComponentInChildren<MeshFilter>(true)
                                  ->SharedMesh()->VertexCount();
-            EXPECT_EQ(merged->SharedMesh()->VertexCount(), 8 * perProduct);
-            EXPECT_NE(root->GetComponent<MeshRenderer>(), nullptr);
+            int plankVertices = Primitives::Box()->VertexCount();
+            EXPECT_EQ(merged->SharedMesh()->VertexCount(), 8 * perProduct + plankVertices);
+            // One material for all, each part tinted with the colour of its own.
+            auto* renderer = root->GetComponent<MeshRenderer>();
+            ASSERT_NE(renderer, nullptr);
+            EXPECT_TRUE(renderer->SharedMaterial()->VertexColors());
+            const auto& vertices = merged->SharedMesh()->Vertices();
+            EXPECT_EQ(vertices.back().color, Color32::From(plankMaterial->GetColor()));
+            EXPECT_FALSE(plank->ActiveSelf());
             for (Transform* t : Placed(root->GetTransform()))
                 EXPECT_FALSE(t->GetGameObject().GetComponentInChildren<MeshFilter>(true)->GetGameObject().ActiveSelf());
         } else {
             auto* first = Placed(root->GetTransform())[0]->GetGameObject().GetComponentInChildren<MeshRenderer>();
             EXPECT_TRUE(first->IsStaticBatched());
+            EXPECT_TRUE(plank->GetComponent<MeshRenderer>()->IsStaticBatched());
         }
     }
 }
