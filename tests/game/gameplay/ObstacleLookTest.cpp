@@ -66,6 +66,7 @@ TEST_F(ObstacleLook, EveryTemplateDrawsWhereItStands) {
         {"Objects/Loot/Coin", {0.f, 0.35f, -1.5f}, 0.f, 0.f},
     };
     for (const Item& it : items) Place(it.path, it.at, it.yaw);
+    Place("Finish/FinishLine", {0.f, 0.f, 6.5f});
     Sun({50.f, 150.f, 0.f});
     Camera* cam = MakeCamera({0.f, 3.4f, -7.5f}, {0.3f, 1.1f, 1.5f}, 720, 480, sky);
     cam->SetFieldOfView(50.f);
