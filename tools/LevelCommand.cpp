@@ -163,13 +163,16 @@ int Build(const std::vector<std::string>& args) {
 
 int Validate(const std::vector<std::string>& args) {
     std::string resources = DefaultResources(), config, defaults;
-    bool play = false;
+    // Play-throughs run whenever the build has a headless runner; --play
+    // insists on them, --no-play leaves them out.
+    bool requirePlay = false, noPlay = false;
     std::vector<fs::path> files;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--resources" && i + 1 < args.size()) resources = args[++i];
         else if (args[i] == "--config" && i + 1 < args.size()) config = args[++i];
         else if (args[i] == "--defaults" && i + 1 < args.size()) defaults = args[++i];
-        else if (args[i] == "--play") play = true;
+        else if (args[i] == "--play") requirePlay = true;
+        else if (args[i] == "--no-play") noPlay = true;
         else if (args[i][0] != '-') {
             if (fs::is_directory(args[i])) {
                 for (const auto& e : fs::directory_iterator(args[i]))
@@ -184,16 +187,22 @@ int Validate(const std::vector<std::string>& args) {
     std::sort(files.begin(), files.end());
     if (files.empty())
         throw engine::ArgumentException(
-            "usage: level validate SCENE.json|DIR... [--resources DIR] [--config levels.json] [--defaults FILE] [--play]");
+            "usage: level validate SCENE.json|DIR... [--resources DIR] [--config levels.json] [--defaults FILE] [--play|--no-play]");
     engine::Resources::SetRoot(resources);
     DefineLayers();
     tools::LevelRequirements req;
     if (!defaults.empty()) req = tools::LevelRequirements::From(nlohmann::json(ReadJson(defaults)).value("validate", nlohmann::json::object()));
     tools::LevelValidator validator(req);
-    if (play && !game::LevelPlaythrough::HasRunner()) {
+    if (requirePlay && noPlay) throw engine::ArgumentException("--play and --no-play contradict each other");
+    if (!noPlay && !game::LevelPlaythrough::HasRunner()) {
         std::string gameExe = tools::GameProcessRunner::BesideThisTool();
         if (!gameExe.empty()) game::LevelPlaythrough::SetRunner(tools::GameProcessRunner(gameExe, resources));
     }
+    if (requirePlay && !game::LevelPlaythrough::HasRunner())
+        throw engine::InvalidOperationException("--play: this build has no headless runner to play the levels");
+    const bool play = !noPlay && game::LevelPlaythrough::HasRunner();
+    if (!play && !noPlay) std::printf("no headless runner in this build: checking structure only
+");
 
     int failures = 0;
     std::set<std::string> present;
@@ -295,8 +304,9 @@ const bool REGISTERED =
                                   "builds the recipes DIR/level_*.json (with DIR/defaults.json) into \"Level N\" scenes",
                                   &Build}) &&
     tools::ToolCommand::Register({"level", "validate",
-                                  "SCENE.json|DIR... [--resources DIR] [--config levels.json] [--defaults FILE] [--play]",
-                                  "checks level scenes (and, with --play, that the bot wins them)", &Validate}) &&
+                                  "SCENE.json|DIR... [--resources DIR] [--config levels.json] [--defaults FILE] [--play|--no-play]",
+                                  "checks level scenes and, where the build can play them headless, that the bot wins them",
+                                  &Validate}) &&
     tools::ToolCommand::Register({"level", "shot", "N|SCENE.json -o PNG [--view START|PLAY|FINISH] [--at M] [--frames N]",
                                   "renders a level headless through the camera rig into a PNG", &Shot});
 

@@ -1,8 +1,14 @@
 #pragma once
 // Plays a level scene headless from start to finish, for the level
 // validator: once with the autoplay bot steering, once without any input.
-// The game loop registers the runner (SetRunner); without one, play-throughs
-// are not available and the validator says so.
+// The game loop registers the runner (SetRunner), from a static initialiser
+// of game code so that trolleon-tool, which links the game, has it too;
+// without one, play-throughs are not available and the validator says so.
+// The validator calls it once per scene and mode, with the resources store
+// (Resources::Root) already pointing at the built resources; the runner
+// brings the engine up headless itself, loads "scenes/<name>.scene.json",
+// plays until the level reports its outcome (or a time limit), and leaves
+// the engine shut down again.
 #include <functional>
 #include <string>
 #include <vector>

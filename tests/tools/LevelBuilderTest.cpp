@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,6 +11,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Resources.h"
 #include "engine/spline/SplinePath.h"
 #include "game/level/LevelPlaythrough.h"
 #include "tests/engine/EngineTestFixture.h"
@@ -379,3 +383,36 @@ TEST(LevelPlaythroughSeam, RunsThroughTheRegisteredRunnerOrSaysThereIsNone) {
 }
 
 } // namespace level_kit
+
+namespace shipped_levels {
+
+// Every shipped recipe builds, and every template its scene names is in the
+// resources store, so a renamed piece shows up here before any run.
+TEST(ShippedLevels, EveryRecipeBuildsFromTemplatesThatExist) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(TROLLEON_TEST_FIXTURES).parent_path().parent_path() / "content" / "levels";
+    auto read = [](const fs::path& p) {
+        std::ifstream in(p);
+        return json::parse(in);
+    };
+    tools::LevelBuilder builder(read(dir / "defaults.json"), "defaults.json");
+    engine::Resources::SetRoot(TROLLEON_TEST_RESOURCES);
+    std::function<void(const json&, std::vector<std::string>&)> templates = [&](const json& o, std::vector<std::string>& out) {
+        if (o.contains("template")) out.push_back(o["template"].get<std::string>());
+        for (const json& c : o.value("children", json::array())) templates(c, out);
+    };
+    int recipes = 0;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        if (e.path().filename().string().rfind("level_", 0) != 0) continue;
+        ++recipes;
+        tools::BuiltLevel b = builder.Build(read(e.path()), e.path().string());
+        std::vector<std::string> used;
+        for (const json& root : b.scene["objects"]) templates(root, used);
+        for (const std::string& t : used)
+            EXPECT_TRUE(engine::Resources::ReadBytes(t + ".prefab.json").has_value()) << e.path() << " names " << t;
+        EXPECT_GE(b.collectableSlots, 2) << e.path();
+    }
+    EXPECT_EQ(recipes, 33);
+}
+
+} // namespace shipped_levels
