@@ -368,6 +368,8 @@ TEST_F(SceneRender, RawImageShowsTheCoinCamerasPictureTheRightWayUp) {
     counter->GetComponentInChildren<Canvas>()->UpdateLayout();
 
     for (Subsystem* sub : Subsystems::All()) sub->OnRender(); // cameras, then the UI
+    // The frame's totals take in the UI's draw as well.
+    EXPECT_EQ(GraphicsDevice::Stats().drawCalls, RenderSystem::LastFrameStats().drawCalls + 1);
     Picture p = Screenshot::Capture();
     Keep(p, "raw_image_coin_camera");
     const int w = p.width, h = p.height;
