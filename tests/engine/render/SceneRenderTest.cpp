@@ -477,3 +477,24 @@ TEST_F(SceneRender, BlendedParticlesDrawFarToNear) {
     Rgb centre = Mean(Draw(*cam), 15, 15, 17, 17);
     EXPECT_GT(centre.r, 2.f * centre.b); // red over blue
 }
+
+TEST_F(SceneRender, ShadowPassDrawsInstancedColoursOfOneMeshTogether) {
+    // Pooled product materials: three colours, one mesh, all casting.
+    Shape("Floor", Primitives::Plane({20.f, 20.f}), Lit({0.8f, 0.8f, 0.8f, 1.f}), {0, 0, 0})
+        ->GetComponent<MeshRenderer>()
+        ->SetCastShadows(false);
+    const Color colours[] = {{0.9f, 0.2f, 0.2f, 1}, {0.2f, 0.9f, 0.2f, 1}, {0.2f, 0.2f, 0.9f, 1}};
+    for (int k = 0; k < 3; ++k) {
+        auto m = Lit(colours[k]);
+        m->SetEnableInstancing(true);
+        for (int i = 0; i < 10; ++i)
+            Shape("P", Primitives::Shared(PrimitiveType::Box), m, {-1.5f + 0.3f * static_cast<float>(i), 0.5f, -1.f + k * 1.f})
+                ->GetTransform()
+                .SetLocalScale(Vector3(0.2f));
+    }
+    Sun({50.f, 0.f, 0.f});
+    Draw(*TopDown());
+    const RenderStats& st = RenderSystem::LastFrameStats();
+    EXPECT_EQ(st.shadowDrawCalls, 1);
+    EXPECT_EQ(st.drawCalls, 1 + 3 + 1); // shadows, one per colour, the floor
+}
