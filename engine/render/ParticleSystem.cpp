@@ -149,6 +149,14 @@ void ParticleSystem::Stop(bool clear) {
 
 void ParticleSystem::Clear() { _particles.clear(); }
 
+void ParticleSystem::PlayWithChildren() {
+    for (ParticleSystem* p : GetGameObject().GetComponentsInChildren<ParticleSystem>()) p->Play();
+}
+
+void ParticleSystem::StopWithChildren(bool clear) {
+    for (ParticleSystem* p : GetGameObject().GetComponentsInChildren<ParticleSystem>()) p->Stop(clear);
+}
+
 float ParticleSystem::Range(const Vector2& r) {
     if (r.x == r.y) return r.x;
     std::uniform_real_distribution<float> d(std::min(r.x, r.y), std::max(r.x, r.y));

@@ -57,6 +57,10 @@ public:
     // Stops emitting; with clear the live particles go too.
     void Stop(bool clear = false);
     void Clear();
+    // Play or Stop this system and every one below it (an effect made of
+    // several systems, such as the explosion's fire, smoke and debris).
+    void PlayWithChildren();
+    void StopWithChildren(bool clear = false);
     // Spawns `count` particles now, playing or not.
     void Emit(int count);
     // Moves the simulation forward by `seconds` (also used by AdvanceAll).

@@ -192,8 +192,13 @@ void Submit(std::vector<DrawItem>& items, size_t begin, size_t end, const ViewCo
         }
         size_t j = i + 1;
         if (s.instancing && m.EnableInstancing()) {
+            // The shadow pass draws depth only: instanced materials that cull
+            // alike share one draw there, whatever their colours.
+            auto sameMaterial = [&](const Material& o) {
+                return v.shadowPass ? o.EnableInstancing() && o.Cull() == m.Cull() : &o == &m;
+            };
             while (j < end && j - i < MAX_INSTANCES_PER_DRAW && !items[j].custom && items[j].mesh == d.mesh &&
-                   items[j].material == d.material &&
+                   sameMaterial(*items[j].material) &&
                    (v.shadowPass || (items[j].renderer ? items[j].renderer->ReceiveShadows() : false) == receive))
                 ++j;
         }
@@ -252,6 +257,7 @@ ShadowInfo RenderShadows(const Camera& camera, bool anyReceiver) {
     std::erase_if(items, [](const DrawItem& d) { return d.custom || IsTransparent(*d.material); });
     std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.material->Cull() != b.material->Cull()) return a.material->Cull() < b.material->Cull();
         return a.material < b.material;
     });
     glEnable(GL_POLYGON_OFFSET_FILL);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/PlatformLog.h"
+#include "engine/render/GraphicsDevice.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -227,6 +228,7 @@ void UiRenderer::Draw(const UiFrame& f, int width, int height) {
         glDrawElements(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(uintptr_t(b.firstIndex) * sizeof(uint32_t)));
         ++g.drawCalls;
+        GraphicsDevice::CountDraw(static_cast<int>(b.indexCount / 3), 1, false); // the frame's totals
     }
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);

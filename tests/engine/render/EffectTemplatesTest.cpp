@@ -49,6 +49,16 @@ TEST_F(EffectTemplates, EachEffectShowsAtOnceAndOneShotsGoAway) {
             Frame();
         }
     }
+    // Held back and then set off as a whole: every part of the explosion goes.
+    GameObject* fx = Instantiate(*Resources::LoadTemplate("Effects/Explosion"));
+    auto* root = fx->GetComponent<ParticleSystem>();
+    root->StopWithChildren(true);
+    auto parts = fx->GetComponentsInChildren<ParticleSystem>();
+    for (ParticleSystem* ps : parts) EXPECT_FALSE(ps->IsAlive());
+    Frames(30);
+    root->PlayWithChildren();
+    Frames(6);
+    for (ParticleSystem* ps : parts) EXPECT_GT(ps->ParticleCount(), 0) << ps->GetGameObject().Name();
 }
 
 } // namespace

@@ -368,6 +368,8 @@ TEST_F(SceneRender, RawImageShowsTheCoinCamerasPictureTheRightWayUp) {
     counter->GetComponentInChildren<Canvas>()->UpdateLayout();
 
     for (Subsystem* sub : Subsystems::All()) sub->OnRender(); // cameras, then the UI
+    // The frame's totals take in the UI's draw as well.
+    EXPECT_EQ(GraphicsDevice::Stats().drawCalls, RenderSystem::LastFrameStats().drawCalls + 1);
     Picture p = Screenshot::Capture();
     Keep(p, "raw_image_coin_camera");
     const int w = p.width, h = p.height;
@@ -474,4 +476,25 @@ TEST_F(SceneRender, BlendedParticlesDrawFarToNear) {
     Camera* cam = MakeCamera({0, 0, 0}, {0, 0, 1}, 32, 32);
     Rgb centre = Mean(Draw(*cam), 15, 15, 17, 17);
     EXPECT_GT(centre.r, 2.f * centre.b); // red over blue
+}
+
+TEST_F(SceneRender, ShadowPassDrawsInstancedColoursOfOneMeshTogether) {
+    // Pooled product materials: three colours, one mesh, all casting.
+    Shape("Floor", Primitives::Plane({20.f, 20.f}), Lit({0.8f, 0.8f, 0.8f, 1.f}), {0, 0, 0})
+        ->GetComponent<MeshRenderer>()
+        ->SetCastShadows(false);
+    const Color colours[] = {{0.9f, 0.2f, 0.2f, 1}, {0.2f, 0.9f, 0.2f, 1}, {0.2f, 0.2f, 0.9f, 1}};
+    for (int k = 0; k < 3; ++k) {
+        auto m = Lit(colours[k]);
+        m->SetEnableInstancing(true);
+        for (int i = 0; i < 10; ++i)
+            Shape("P", Primitives::Shared(PrimitiveType::Box), m, {-1.5f + 0.3f * static_cast<float>(i), 0.5f, -1.f + k * 1.f})
+                ->GetTransform()
+                .SetLocalScale(Vector3(0.2f));
+    }
+    Sun({50.f, 0.f, 0.f});
+    Draw(*TopDown());
+    const RenderStats& st = RenderSystem::LastFrameStats();
+    EXPECT_EQ(st.shadowDrawCalls, 1);
+    EXPECT_EQ(st.drawCalls, 1 + 3 + 1); // shadows, one per colour, the floor
 }
