@@ -148,7 +148,7 @@ TEST_F(UiRender, DemoScreenWithPanelBarButtonSliderTextAndIcons) {
     trow->SetSpacing(4.f);
     trow->SetChildAlignment(TextAnchor::MiddleCenter);
     for (const char* name : {"play", "shop", "settings", "sound_on", "sound_off", "vibration_on", "vibration_off",
-                             "close", "check", "video", "arrow"}) {
+                             "close", "check", "video", "arrow", "hand"}) {
         RectTransform& holder = MakeRect(name, &tools, Vector2(.5f), Vector2(.5f), {0, 0}, {22, 22});
         AddImage(holder, name, Color::FromBytes(60, 90, 140));
     }
