@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/PlatformLog.h"
+#include "engine/render/GraphicsDevice.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -231,6 +232,8 @@ void UiRenderer::Draw(const UiFrame& f, int width, int height) {
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
+    // The scene renderer keeps a copy of the GL state; it is stale now.
+    GraphicsDevice::InvalidateState();
 }
 
 void UiRenderer::RenderAll(int width, int height) {

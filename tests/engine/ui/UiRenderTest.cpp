@@ -255,3 +255,20 @@ TEST_F(UiRender, RawImageShowsARenderTextureUpright) {
     EXPECT_TRUE(Near(p.At(x, int(c[0].y + (c[2].y - c[0].y) * 0.8f)), 255, 0, 0)) << "red on top";
     EXPECT_TRUE(Near(p.At(x, int(c[0].y + (c[2].y - c[0].y) * 0.2f)), 0, 0, 255)) << "blue below";
 }
+
+// The canvases draw after the cameras every frame: the scene renderer's
+// next frame still gets the depth test and the blending it asks for.
+TEST_F(UiRender, SceneStateHoldsAfterTheCanvasesDraw) {
+    RectTransform& canvas = MakeCanvas();
+    AddImage(MakeRect("Panel", &canvas), "panel");
+    Canvas::ForceUpdateCanvases();
+    GraphicsDevice::SetDepth(true, true);
+    GraphicsDevice::SetBlend(BlendMode::Alpha);
+    UiRenderer::Draw(UiRenderer::BuildFrame(), Window::DrawableWidth(), Window::DrawableHeight());
+    GraphicsDevice::SetDepth(true, true);
+    GraphicsDevice::SetBlend(BlendMode::Alpha);
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    GLint src = 0;
+    glGetIntegerv(GL_BLEND_SRC_RGB, &src);
+    EXPECT_EQ(src, GL_SRC_ALPHA);
+}
