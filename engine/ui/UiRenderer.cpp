@@ -233,6 +233,8 @@ void UiRenderer::Draw(const UiFrame& f, int width, int height) {
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
+    // The scene renderer keeps a copy of the GL state; it is stale now.
+    GraphicsDevice::InvalidateState();
 }
 
 void UiRenderer::RenderAll(int width, int height) {

@@ -148,7 +148,7 @@ TEST_F(UiRender, DemoScreenWithPanelBarButtonSliderTextAndIcons) {
     trow->SetSpacing(4.f);
     trow->SetChildAlignment(TextAnchor::MiddleCenter);
     for (const char* name : {"play", "shop", "settings", "sound_on", "sound_off", "vibration_on", "vibration_off",
-                             "close", "check", "video", "arrow"}) {
+                             "close", "check", "video", "arrow", "hand"}) {
         RectTransform& holder = MakeRect(name, &tools, Vector2(.5f), Vector2(.5f), {0, 0}, {22, 22});
         AddImage(holder, name, Color::FromBytes(60, 90, 140));
     }
@@ -254,4 +254,21 @@ TEST_F(UiRender, RawImageShowsARenderTextureUpright) {
     const int x = int((c[0].x + c[2].x) / 2.f);
     EXPECT_TRUE(Near(p.At(x, int(c[0].y + (c[2].y - c[0].y) * 0.8f)), 255, 0, 0)) << "red on top";
     EXPECT_TRUE(Near(p.At(x, int(c[0].y + (c[2].y - c[0].y) * 0.2f)), 0, 0, 255)) << "blue below";
+}
+
+// The canvases draw after the cameras every frame: the scene renderer's
+// next frame still gets the depth test and the blending it asks for.
+TEST_F(UiRender, SceneStateHoldsAfterTheCanvasesDraw) {
+    RectTransform& canvas = MakeCanvas();
+    AddImage(MakeRect("Panel", &canvas), "panel");
+    Canvas::ForceUpdateCanvases();
+    GraphicsDevice::SetDepth(true, true);
+    GraphicsDevice::SetBlend(BlendMode::Alpha);
+    UiRenderer::Draw(UiRenderer::BuildFrame(), Window::DrawableWidth(), Window::DrawableHeight());
+    GraphicsDevice::SetDepth(true, true);
+    GraphicsDevice::SetBlend(BlendMode::Alpha);
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    GLint src = 0;
+    glGetIntegerv(GL_BLEND_SRC_RGB, &src);
+    EXPECT_EQ(src, GL_SRC_ALPHA);
 }
