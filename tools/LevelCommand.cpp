@@ -201,8 +201,7 @@ int Validate(const std::vector<std::string>& args) {
     if (requirePlay && !game::LevelPlaythrough::HasRunner())
         throw engine::InvalidOperationException("--play: this build has no headless runner to play the levels");
     const bool play = !noPlay && game::LevelPlaythrough::HasRunner();
-    if (!play && !noPlay) std::printf("no headless runner in this build: checking structure only
-");
+    if (!play && !noPlay) std::printf("no headless runner in this build: checking structure only\n");
 
     int failures = 0;
     std::set<std::string> present;
