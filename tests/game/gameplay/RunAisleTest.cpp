@@ -15,6 +15,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderStats.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Screenshot.h"
 #include "game/gameplay/pile/PileElement.h"
 #include "game/gameplay/pile/PlayerCart.h"
@@ -23,6 +24,7 @@
 #include "game/gameplay/shelves/ProductShelfBootstrap.h"
 #include "game/gameplay/track/PlayerMovement.h"
 #include "game/gameplay/track/PlayerTrack.h"
+#include "game/services/Sound.h"
 #include "tests/engine/render/RenderTestFixture.h"
 
 using namespace engine;
@@ -30,7 +32,7 @@ using namespace game;
 
 namespace {
 
-class TestAisle : public testing_support::RenderTest {
+class RunAisle : public testing_support::RenderTest {
 protected:
     void Load() {
         Resources::SetRoot(TROLLEON_TEST_RESOURCES);
@@ -38,7 +40,8 @@ protected:
         ASSERT_TRUE(layers.has_value());
         auto names = nlohmann::json::parse(layers->begin(), layers->end());
         for (auto it = names.begin(); it != names.end(); ++it) Layers::Define(std::stoi(it.key()), it.value().get<std::string>());
-        std::string file = std::string(TROLLEON_TEST_FIXTURES) + "/resources/Gameplay/TestAisle.scene.json";
+        game::Sound::Init();
+        std::string file = std::string(TROLLEON_TEST_FIXTURES) + "/resources/Gameplay/RunAisle.scene.json";
         std::ifstream in(file, std::ios::binary);
         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         ASSERT_FALSE(bytes.empty());
@@ -64,7 +67,7 @@ protected:
     PlayerTrack* track = nullptr;
 };
 
-TEST_F(TestAisle, StockedShelvesFeedThePileOfASteeredRun) {
+TEST_F(RunAisle, StockedShelvesFeedThePileOfASteeredRun) {
     Load();
     auto* bootstrap = SceneManager::FindObjectOfType<ProductShelfBootstrap>();
     ASSERT_NE(bootstrap, nullptr);
@@ -94,10 +97,22 @@ TEST_F(TestAisle, StockedShelvesFeedThePileOfASteeredRun) {
     cam->GetTransform().LookAt(centre + Vector3(0.f, 0.4f, 2.f));
     Picture p = Draw(*cam);
     Keep(p, "test_aisle_run");
+    // Three corridors: 38 live collectables, the knock-offs beside them and
+    // some 300 decorations, drawn in batches rather than one by one.
+    EXPECT_LT(RenderSystem::LastFrameStats().drawCalls, 250) << RenderSystem::LastFrameStats().Describe();
     // The shelves of the second corridor, seen from the aisle.
     cam->GetTransform().SetPosition({-0.8f, 1.5f, 9.f});
     cam->GetTransform().LookAt({2.5f, 0.9f, 14.f});
     Keep(Draw(*cam), "test_aisle_shelves");
+    // Shining cereal boxes still waiting on the left of the third corridor.
+    cam->GetTransform().SetPosition({0.6f, 1.3f, 18.5f});
+    cam->GetTransform().LookAt({-2.6f, 0.9f, 22.5f});
+    Keep(Draw(*cam), "test_aisle_collectables");
+    // The runner and its pile from the front.
+    Vector3 runner = player->Movement()->CharacterTransform()->Position();
+    cam->GetTransform().SetPosition(runner + Vector3(-2.2f, 2.2f, 4.5f));
+    cam->GetTransform().LookAt(runner + Vector3(0.f, 1.3f, 0.5f));
+    Keep(Draw(*cam), "test_aisle_runner");
 }
 
 } // namespace
