@@ -78,7 +78,11 @@ protected:
         auto* window = Windows() ? Windows()->GetWindow<W>() : nullptr;
         if (!window) return false;
         for (engine::Button* b : window->GetGameObject().template GetComponentsInChildren<engine::Button>()) {
-            if (b->GetGameObject().Name().find(name) == std::string::npos) continue;
+            // The control is named on its object or on its holder (a skip button's "Button" child).
+            const engine::Transform* holder = b->GetTransform().Parent();
+            if (b->GetGameObject().Name().find(name) == std::string::npos &&
+                (!holder || holder->GetGameObject().Name().find(name) == std::string::npos))
+                continue;
             if (!b->GetGameObject().ActiveInHierarchy() || !b->IsInteractable()) continue;
             auto c = b->GetGameObject().template GetComponent<engine::RectTransform>()->GetWorldCorners();
             engine::Vector2 at((c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f);
