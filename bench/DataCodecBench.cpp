@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/MemoryStream.h"
+#include "engine/core/PlatformLog.h"
 #include "game/autogen/AllStructures.h"
 #include "game/autogen/AutogenBundle.h"
 #include "game/config/BundleWriter.h"
@@ -228,6 +229,8 @@ void BM_EncodeSave_MsgpackC(benchmark::State& state) {
 BENCHMARK(BM_EncodeSave_MsgpackC);
 
 std::vector<uint8_t> MakeBundle(int entries) {
+    // The registry's info lines would bury the results.
+    engine::PlatformLog::SetMinimumLevel(engine::LogLevel::Warning);
     game::BundleWriter w;
     for (int i = 0; i < entries; ++i) {
         auto skin = std::make_shared<game::ConfSkin>();

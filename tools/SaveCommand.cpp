@@ -47,7 +47,8 @@ int Dump(const std::vector<std::string>& args) {
         std::fprintf(stderr, "%s\n", r.ToString().c_str());
         return 1;
     }
-    std::cout << game::AutogenJson::ToJson(save).dump(2) << "\n";
+    // Text fields that are not valid UTF-8 are shown with replacement characters, not refused.
+    std::cout << game::AutogenJson::ToJson(save).dump(2, ' ', false, game::AutogenJson::Json::error_handler_t::replace) << "\n";
     return 0;
 }
 

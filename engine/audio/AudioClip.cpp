@@ -60,8 +60,9 @@ void* AudioClip::ChunkFor(float pitch) {
     if (!std::isfinite(pitch)) pitch = 1.f;
     pitch = std::clamp(pitch, 0.1f, 3.f);
     const int key = static_cast<int>(std::lround(pitch * 1000.f));
+    if (auto it = _chunks.find(key); it != _chunks.end() && it->second.chunk) return it->second.chunk;
+    if (key != 1000 && PitchedCopies() >= MAX_PITCHED) DropIdleCopies(key);
     Pitched& p = _chunks[key];
-    if (p.chunk) return p.chunk;
     const std::vector<int16_t>* data = &_samples;
     if (key != 1000) {
         // Linear resampling: a higher pitch plays the clip faster and shorter.
@@ -85,6 +86,23 @@ void* AudioClip::ChunkFor(float pitch) {
     p.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(data->data())),
                                 static_cast<Uint32>(data->size() * sizeof(int16_t)));
     return p.chunk;
+}
+
+size_t AudioClip::PitchedCopies() const {
+    size_t n = 0;
+    for (const auto& [key, p] : _chunks) n += key != 1000 && p.chunk ? 1 : 0;
+    return n;
+}
+
+void AudioClip::DropIdleCopies(int keep) {
+    for (auto it = _chunks.begin(); it != _chunks.end();) {
+        if (it->first != 1000 && it->first != keep && !AudioSystem::IsChunkPlaying(it->second.chunk)) {
+            if (it->second.chunk) Mix_FreeChunk(static_cast<Mix_Chunk*>(it->second.chunk));
+            it = _chunks.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 namespace {

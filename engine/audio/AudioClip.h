@@ -27,10 +27,14 @@ public:
     std::span<const int16_t> Samples() const { return _samples; }
 
     // The mixer chunk for playing at `pitch` (1 = as recorded); null when the
-    // device is not open. Pitch is limited to 0.1..3.
+    // device is not open. Pitch is limited to 0.1..3. At most MAX_PITCHED
+    // pitched copies are kept: beyond that, copies that are not playing go.
     void* ChunkFor(float pitch);
+    static constexpr size_t MAX_PITCHED = 8;
+    size_t PitchedCopies() const;
 
 private:
+    void DropIdleCopies(int keep);
     struct Pitched {
         std::vector<int16_t> samples;
         void* chunk = nullptr;

@@ -53,15 +53,13 @@ int FreeChannel() {
     }
 }
 
-} // namespace
-
-namespace {
 bool OpenDevice() { return Mix_OpenAudioDevice(AudioSystem::FREQUENCY, AUDIO_S16SYS, AudioSystem::CHANNELS, 1024, nullptr, 0) == 0; }
 
 bool OnSilentDriver() {
     const char* driver = SDL_GetCurrentAudioDriver();
     return driver && std::string(driver) == SILENT_DRIVER;
 }
+
 } // namespace
 
 bool AudioSystem::Open() {
@@ -175,6 +173,14 @@ void AudioSystem::StopAll() {
     if (!s.open) return;
     Mix_HaltChannel(-1);
     std::fill(s.tickets.begin(), s.tickets.end(), 0);
+}
+
+bool AudioSystem::IsChunkPlaying(const void* chunk) {
+    State& s = S();
+    if (!s.open || !chunk) return false;
+    for (int ch = 0; ch < static_cast<int>(s.tickets.size()); ++ch)
+        if (Mix_Playing(ch) && Mix_GetChunk(ch) == chunk) return true;
+    return false;
 }
 
 int AudioSystem::PlayingCount() { return S().open ? Mix_Playing(-1) : 0; }

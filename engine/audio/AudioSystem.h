@@ -43,6 +43,8 @@ public:
     static void SetVolume(const Voice& voice, float volume);
     static void StopAll();
     static int PlayingCount();
+    // Whether some channel is playing this chunk now.
+    static bool IsChunkPlaying(const void* chunk);
 
     // Whether the output is heard (some listener is live).
     static bool IsHeard();

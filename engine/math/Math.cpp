@@ -1,4 +1,5 @@
 #include "engine/math/Math.h"
+#include <algorithm>
 
 namespace engine {
 
@@ -34,6 +35,22 @@ float Vec3::SignedAngle(const Vector3& from, const Vector3& to, const Vector3& a
     float a = Angle(from, to);
     Vector3 c = glm::cross(from, to);
     return glm::dot(axis, c) < 0.f ? -a : a;
+}
+
+Vector3 Vec3::RotateTowards(const Vector3& current, const Vector3& target, float maxDegrees, float maxMagnitudeDelta) {
+    float lc = glm::length(current), lt = glm::length(target);
+    if (lc < 1e-6f || lt < 1e-6f) return MoveTowards(current, target, maxMagnitudeDelta);
+    float length = Mathf::MoveTowards(lc, lt, maxMagnitudeDelta);
+    Vector3 from = current / lc, to = target / lt;
+    float angle = Angle(from, to);
+    if (angle < 1e-4f) return to * length;
+    Vector3 axis = glm::cross(from, to);
+    if (glm::length(axis) < 1e-6f) {
+        // Opposite: any axis perpendicular to `from` will do.
+        axis = glm::cross(from, std::fabs(from.y) < 0.99f ? up : right);
+    }
+    float turn = std::min(angle, maxDegrees);
+    return (Quat::AngleAxis(turn, axis) * from) * length;
 }
 
 Vector3 Vec3::Slerp(const Vector3& a, const Vector3& b, float t) {

@@ -95,6 +95,10 @@ inline Vector3 ClampMagnitude(const Vector3& v, float maxLength) {
 float Angle(const Vector3& from, const Vector3& to);
 float SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis);
 Vector3 Slerp(const Vector3& a, const Vector3& b, float t);
+// `current` turned toward `target` by at most maxDegrees (never past it), its
+// length moved toward the target's by at most maxMagnitudeDelta. Opposite
+// directions turn about an axis perpendicular to `current`.
+Vector3 RotateTowards(const Vector3& current, const Vector3& target, float maxDegrees, float maxMagnitudeDelta);
 Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity, float smoothTime, float deltaTime,
                    float maxSpeed = INFINITY);
 } // namespace Vec3

@@ -22,7 +22,7 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Subsystem.h"
 #include "engine/platform/Window.h"
-#include "engine/render/RenderSystem.h"
+#include "engine/render/GraphicsDevice.h"
 #include "engine/render/Screenshot.h"
 
 namespace engine {
@@ -44,6 +44,7 @@ struct LoopState {
     // Sums over the drawn frames (64-bit: long runs add up) and maxima.
     struct { int64_t drawCalls, shadowDrawCalls, triangles, instancedBatches, staticBatches; } statsSum{};
     RenderStats statsMax;
+    RenderStats lastFrame;
 };
 
 double MsSince(std::chrono::steady_clock::time_point t) {
@@ -90,6 +91,7 @@ bool ShouldDraw(const LoopState& s, int64_t frame) {
 
 void Accumulate(LoopState& s, const RenderStats& f) {
     ++s.framesDrawn;
+    s.lastFrame = f;
     auto add = [](int64_t& sum, int& max, int v) {
         sum += v;
         max = std::max(max, v);
@@ -120,7 +122,7 @@ void TakeScreenshotIfDue(LoopState& s, int64_t frame) {
                                                 s.options.screenshotPath);
         if (s.options.printStats)
             std::printf("screenshot frame %lld: %s\n", static_cast<long long>(frame),
-                        RenderSystem::LastFrameStats().Describe().c_str());
+                        GraphicsDevice::Stats().Describe().c_str());
     }
     Application::Quit();
 }
@@ -138,7 +140,7 @@ void PrintStats(const LoopState& s) {
                 s.statsMax.drawCalls, static_cast<double>(s.statsSum.shadowDrawCalls) / n,
                 static_cast<double>(s.statsSum.triangles) / n, s.statsMax.triangles,
                 static_cast<double>(s.statsSum.instancedBatches) / n, static_cast<double>(s.statsSum.staticBatches) / n,
-                RenderSystem::LastFrameStats().Describe().c_str());
+                s.lastFrame.Describe().c_str());
     std::fflush(stdout);
 }
 
@@ -191,7 +193,7 @@ void RunFrame(float frameSeconds) {
     const auto renderStart = std::chrono::steady_clock::now();
     if (s.rendering && ShouldDraw(s, Time::FrameCount())) {
         for (Subsystem* sub : Subsystems::All()) sub->OnRender();
-        Accumulate(s, RenderSystem::LastFrameStats());
+        Accumulate(s, GraphicsDevice::Stats()); // cameras and the UI over them
         if (s.afterRender) s.afterRender(Time::FrameCount());
         TakeScreenshotIfDue(s, Time::FrameCount());
         Window::Present();
@@ -245,7 +247,7 @@ bool Engine::Init(const EngineOptions& options) {
     s.screenshotOk = true;
     s.framesDrawn = 0;
     s.statsSum = {};
-    s.statsMax = RenderStats{};
+    s.statsMax = s.lastFrame = RenderStats{};
     if (!options.screenshotPath.empty() && !s.rendering) {
         PlatformLog::Write(LogLevel::Error, "Screenshot " + options.screenshotPath + ": nothing is being drawn");
         s.screenshotOk = false;

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/GraphicsDevice.h"
 #include "engine/render/RenderSystem.h"
 
 namespace engine {
@@ -137,6 +138,9 @@ Ray Camera::ViewportPointToRay(const Vector3& v) const {
 
 Ray Camera::ScreenPointToRay(const Vector3& screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
 
-void Camera::Render() { RenderSystem::RenderCamera(*this); }
+void Camera::Render() {
+    GraphicsDevice::InvalidateState(); // drawn outside the frame: others may have touched GL
+    RenderSystem::RenderCamera(*this);
+}
 
 } // namespace engine

@@ -78,8 +78,8 @@ private:
 
 // Written forms of a mesh field: a primitive's name ("box", "roundedBox",
 // "cylinder", "cone", "sphere", "capsule", "torus", "plane", "quad") or an
-// object {"primitive": name, parameters...} (see Primitives.h). Equal forms
-// share one mesh.
+// object {"primitive": name, parameters..., "color": vertex colour} (see
+// Primitives.h). Equal forms share one mesh.
 template <> struct FieldCodec<std::shared_ptr<Mesh>> {
     static void Read(std::shared_ptr<Mesh>& v, const nlohmann::json& j, LoadContext& ctx);
     static void Remap(std::shared_ptr<Mesh>&, CopyContext&) {}

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/World.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Primitives.h"
@@ -27,6 +28,13 @@ std::optional<ParticleShape> EnumNames<ParticleShape>::Parse(const std::string& 
 std::optional<SimulationSpace> EnumNames<SimulationSpace>::Parse(const std::string& s) {
     if (s == "Local") return SimulationSpace::Local;
     if (s == "World") return SimulationSpace::World;
+    return std::nullopt;
+}
+
+std::optional<ParticleStopAction> EnumNames<ParticleStopAction>::Parse(const std::string& s) {
+    if (s == "None") return ParticleStopAction::None;
+    if (s == "Disable") return ParticleStopAction::Disable;
+    if (s == "Destroy") return ParticleStopAction::Destroy;
     return std::nullopt;
 }
 
@@ -77,6 +85,8 @@ void ParticleSystem::Reflect(Reflector& r) {
         .Field("startRotation", &ParticleSystem::_startRotation)
         .Field("rotationSpeed", &ParticleSystem::_rotationSpeed)
         .Field("startColor", &ParticleSystem::_startColor)
+        .Field("startColorMax", &ParticleSystem::_startColorMax)
+        .Field("stopAction", &ParticleSystem::_stopAction)
         .Field("colorOverLifetime", &ParticleSystem::_colorOverLifetime)
         .Field("sizeOverLifetime", &ParticleSystem::_sizeOverLifetime)
         .Field("gravity", &ParticleSystem::_gravity)
@@ -139,6 +149,14 @@ void ParticleSystem::Stop(bool clear) {
 
 void ParticleSystem::Clear() { _particles.clear(); }
 
+void ParticleSystem::PlayWithChildren() {
+    for (ParticleSystem* p : GetGameObject().GetComponentsInChildren<ParticleSystem>()) p->Play();
+}
+
+void ParticleSystem::StopWithChildren(bool clear) {
+    for (ParticleSystem* p : GetGameObject().GetComponentsInChildren<ParticleSystem>()) p->Stop(clear);
+}
+
 float ParticleSystem::Range(const Vector2& r) {
     if (r.x == r.y) return r.x;
     std::uniform_real_distribution<float> d(std::min(r.x, r.y), std::max(r.x, r.y));
@@ -199,6 +217,7 @@ void ParticleSystem::Spawn(const Matrix4x4& world) {
     p.rotation = Range(_startRotation) * Mathf::Deg2Rad;
     p.rotationSpeed = Range(_rotationSpeed) * Mathf::Deg2Rad;
     p.color = _startColor;
+    if (_startColorMax.a >= 0.f) p.color = Color::Lerp(_startColor, _startColorMax, u(_rng) * 0.5f + 0.5f);
     _particles.push_back(p);
 }
 
@@ -253,9 +272,18 @@ void ParticleSystem::Simulate(float dt) {
     }
 
     UpdateBounds(world);
-    if (!_playing && _particles.empty() && _onStopped) {
-        auto cb = _onStopped;
+    if (!_playing && _particles.empty()) Finished();
+}
+
+void ParticleSystem::Finished() {
+    if (_onStopped) {
+        auto cb = _onStopped; // the callback may replace itself
         cb(*this);
+    }
+    switch (_stopAction) {
+    case ParticleStopAction::None: break;
+    case ParticleStopAction::Disable: GetGameObject().SetActive(false); break;
+    case ParticleStopAction::Destroy: World::Destroy(&GetGameObject()); break;
     }
 }
 
@@ -297,7 +325,7 @@ void ParticleSystem::Collect(DrawList& out, const Camera&) {
     out.AddCustom(m, _bounds.center, this);
 }
 
-void ParticleSystem::DrawCustom(const ViewContext&, Material&) {
+void ParticleSystem::DrawCustom(const ViewContext& view, Material& material) {
     static std::vector<ParticleInstance> data;
     data.clear();
     const Matrix4x4& world = GetTransform().LocalToWorldMatrix();
@@ -307,6 +335,13 @@ void ParticleSystem::DrawCustom(const ViewContext&, Material&) {
         data.push_back({{w.x, w.y, w.z}, SizeNow(p), {c.r, c.g, c.b, c.a}, p.rotation});
     }
     if (data.empty()) return;
+    // Blended smoke must be drawn far to near; added light needs no order.
+    if (material.Blend() == BlendMode::Alpha || material.Blend() == BlendMode::Premultiplied) {
+        auto depth = [&](const ParticleInstance& d) {
+            return glm::dot(Vector3(d.position[0], d.position[1], d.position[2]) - view.cameraPosition, view.cameraForward);
+        };
+        std::sort(data.begin(), data.end(), [&](const ParticleInstance& a, const ParticleInstance& b) { return depth(a) > depth(b); });
+    }
     std::shared_ptr<Mesh> quad = Primitives::Shared(PrimitiveType::Quad);
     if (!quad->Bind()) return;
     RenderSystem::StreamInstanceData(data.data(), data.size() * sizeof(ParticleInstance));

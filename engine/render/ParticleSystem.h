@@ -8,7 +8,9 @@
 //    "startSpeed": [3, 6], "startSize": [0.1, 0.25], "startColor": "#FFD040",
 //    "colorOverLifetime": ["#FFFFFFFF", "#FFFFFF00"], "sizeOverLifetime": [1, 0.2],
 //    "gravity": 1, "shape": "Sphere", "shapeRadius": 0.2, "simulationSpace": "World",
-//    "material": {"asset": "Materials/ParticleAdditive"}}
+//    "material": {"asset": "Materials/ParticleAdditive"}, "stopAction": "Destroy"}
+// "startColorMax", when given, makes each particle's start colour a random
+// mix between startColor and it.
 // Particle randomness uses the system's own generator: effects never change
 // the game's shared random sequence.
 #include <random>
@@ -20,12 +22,18 @@ namespace engine {
 
 enum class ParticleShape { Point, Sphere, Hemisphere, Cone, Box };
 enum class SimulationSpace { Local, World };
+// What happens to the system's object once it stopped and its last particle
+// died: one-shot effects spawned from templates clean up after themselves.
+enum class ParticleStopAction { None, Disable, Destroy };
 
 template <> struct EnumNames<ParticleShape> {
     static std::optional<ParticleShape> Parse(const std::string& s);
 };
 template <> struct EnumNames<SimulationSpace> {
     static std::optional<SimulationSpace> Parse(const std::string& s);
+};
+template <> struct EnumNames<ParticleStopAction> {
+    static std::optional<ParticleStopAction> Parse(const std::string& s);
 };
 
 struct ParticleBurst {
@@ -49,6 +57,10 @@ public:
     // Stops emitting; with clear the live particles go too.
     void Stop(bool clear = false);
     void Clear();
+    // Play or Stop this system and every one below it (an effect made of
+    // several systems, such as the explosion's fire, smoke and debris).
+    void PlayWithChildren();
+    void StopWithChildren(bool clear = false);
     // Spawns `count` particles now, playing or not.
     void Emit(int count);
     // Moves the simulation forward by `seconds` (also used by AdvanceAll).
@@ -70,7 +82,17 @@ public:
     void SetStartLifetime(float lo, float hi) { _startLifetime = {lo, hi}; }
     void SetStartSpeed(float lo, float hi) { _startSpeed = {lo, hi}; }
     void SetStartSize(float lo, float hi) { _startSize = {lo, hi}; }
-    void SetStartColor(const Color& c) { _startColor = c; }
+    void SetStartColor(const Color& c) {
+        _startColor = c;
+        _startColorMax = NO_COLOR;
+    }
+    // Each particle starts with a random mix of the two colours.
+    void SetStartColor(const Color& a, const Color& b) {
+        _startColor = a;
+        _startColorMax = b;
+    }
+    ParticleStopAction StopAction() const { return _stopAction; }
+    void SetStopAction(ParticleStopAction a) { _stopAction = a; }
     void SetColorOverLifetime(std::vector<Color> keys) { _colorOverLifetime = std::move(keys); }
     void SetSizeOverLifetime(std::vector<float> keys) { _sizeOverLifetime = std::move(keys); }
     void SetGravity(float g) { _gravity = g; }
@@ -112,6 +134,7 @@ private:
     void Spawn(const Matrix4x4& world);
     void UpdateBounds(const Matrix4x4& world);
     float Range(const Vector2& r);
+    void Finished();
 
     float _duration = 1.f;
     bool _looping = true;
@@ -123,6 +146,9 @@ private:
     Vector2 _startRotation{0.f, 0.f};   // degrees
     Vector2 _rotationSpeed{0.f, 0.f};   // degrees per second
     Color _startColor = Color::White();
+    static constexpr Color NO_COLOR{-1.f, -1.f, -1.f, -1.f}; // no second start colour
+    Color _startColorMax = NO_COLOR;
+    ParticleStopAction _stopAction = ParticleStopAction::None;
     std::vector<Color> _colorOverLifetime;   // evenly spaced keys; empty: constant
     std::vector<float> _sizeOverLifetime;    // evenly spaced multipliers
     float _gravity = 0.f;                    // times 9.81 m/s² downward

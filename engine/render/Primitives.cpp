@@ -117,10 +117,22 @@ std::string PrimitiveSpec::Key() const {
     case PrimitiveType::Plane: k.push_back({size.x, size.z, subdivisions}); break;
     case PrimitiveType::Quad: k.push_back({size.x, size.y}); break;
     }
+    if (!(color == Color{1.f, 1.f, 1.f, 1.f})) k.push_back({color.r, color.g, color.b, color.a});
     return k.dump();
 }
 
 std::shared_ptr<Mesh> Primitives::Create(const PrimitiveSpec& s) {
+    std::shared_ptr<Mesh> m = CreateUncoloured(s);
+    const Color32 c = Color32::From(s.color);
+    if (!(c == Color32{})) {
+        std::vector<Vertex> v = m->Vertices();
+        for (Vertex& x : v) x.color = c;
+        m->SetVertices(std::move(v));
+    }
+    return m;
+}
+
+std::shared_ptr<Mesh> Primitives::CreateUncoloured(const PrimitiveSpec& s) {
     switch (s.type) {
     case PrimitiveType::Box: return Box(s.size);
     case PrimitiveType::RoundedBox: return RoundedBox(s.size, s.radius, s.segments);
@@ -370,6 +382,8 @@ std::shared_ptr<Mesh> Primitives::FromJson(const nlohmann::json& j, LoadContext&
             spec.sides = count();
         } else if (k == "subdivisions") {
             spec.subdivisions = count();
+        } else if (k == "color") {
+            FieldCodec<Color>::Read(spec.color, v, ctx);
         } else {
             ctx.Fail("unknown primitive parameter \"" + k + "\"");
         }

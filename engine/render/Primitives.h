@@ -31,6 +31,9 @@ struct PrimitiveSpec {
     int segments = 24;
     int sides = 12;
     int subdivisions = 1;
+    // Every vertex's colour (white: none), for materials that use vertex
+    // colours: pieces of one material in many colours batch together.
+    Color color{1.f, 1.f, 1.f, 1.f};
 
     static PrimitiveSpec Defaults(PrimitiveType type);
     // The written form's name ("roundedBox"); false for an unknown name.
@@ -43,6 +46,7 @@ struct PrimitiveSpec {
 class Primitives {
 public:
     static std::shared_ptr<Mesh> Create(const PrimitiveSpec& spec);
+    static std::shared_ptr<Mesh> CreateUncoloured(const PrimitiveSpec& spec);
     // One mesh per distinct spec, kept for the run; do not modify it.
     static std::shared_ptr<Mesh> Shared(const PrimitiveSpec& spec);
     static std::shared_ptr<Mesh> Shared(PrimitiveType type) { return Shared(PrimitiveSpec::Defaults(type)); }

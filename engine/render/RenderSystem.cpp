@@ -74,6 +74,7 @@ struct ShadowInfo {
     unsigned texture = 0;
     float texel = 0.f;
     float strength = 0.f;
+    float distance = 0.f; // shadows fade out toward this distance from the camera
     float normalBias = 0.f;
 };
 
@@ -103,7 +104,7 @@ void SetViewUniforms(const Shader& sh, const ViewContext& v, const ShadowInfo& s
     sh.Set(ShaderUniform::Fog, Vector4(env.fogStart, env.fogEnd, env.fog ? 1.f : 0.f, 0.f));
     sh.Set(ShaderUniform::FogColor, Vector3(env.fogColor.r, env.fogColor.g, env.fogColor.b));
     sh.Set(ShaderUniform::LightViewProj, shadow.viewProj);
-    sh.Set(ShaderUniform::Shadow, Vector4(shadow.strength, shadow.texel, shadow.enabled ? 1.f : 0.f, 0.f));
+    sh.Set(ShaderUniform::Shadow, Vector4(shadow.strength, shadow.texel, shadow.enabled ? 1.f : 0.f, shadow.distance));
     sh.Set(ShaderUniform::ShadowNormalBias, shadow.normalBias);
     if (sh.Has(ShaderUniform::ShadowMap))
         GraphicsDevice::BindTexture(1, shadow.enabled ? shadow.texture : 0);
@@ -191,8 +192,13 @@ void Submit(std::vector<DrawItem>& items, size_t begin, size_t end, const ViewCo
         }
         size_t j = i + 1;
         if (s.instancing && m.EnableInstancing()) {
+            // The shadow pass draws depth only: instanced materials that cull
+            // alike share one draw there, whatever their colours.
+            auto sameMaterial = [&](const Material& o) {
+                return v.shadowPass ? o.EnableInstancing() && o.Cull() == m.Cull() : &o == &m;
+            };
             while (j < end && j - i < MAX_INSTANCES_PER_DRAW && !items[j].custom && items[j].mesh == d.mesh &&
-                   items[j].material == d.material &&
+                   sameMaterial(*items[j].material) &&
                    (v.shadowPass || (items[j].renderer ? items[j].renderer->ReceiveShadows() : false) == receive))
                 ++j;
         }
@@ -251,6 +257,7 @@ ShadowInfo RenderShadows(const Camera& camera, bool anyReceiver) {
     std::erase_if(items, [](const DrawItem& d) { return d.custom || IsTransparent(*d.material); });
     std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.material->Cull() != b.material->Cull()) return a.material->Cull() < b.material->Cull();
         return a.material < b.material;
     });
     glEnable(GL_POLYGON_OFFSET_FILL);
@@ -263,6 +270,7 @@ ShadowInfo RenderShadows(const Camera& camera, bool anyReceiver) {
     info.texture = s.shadow.DepthTexture();
     info.texel = s.shadow.TexelSize();
     info.strength = Mathf::Clamp01(light->ShadowStrength());
+    info.distance = std::max(camera.NearClipPlane() + 0.01f, std::min(camera.FarClipPlane(), light->ShadowDistance()));
     info.normalBias = light->ShadowNormalBias();
     if (light->Shadows() == LightShadows::Hard) info.texel *= 0.35f;
     return info;
@@ -393,11 +401,16 @@ void RenderSystem::RenderCamera(Camera& camera) {
     ++s.viewStamp;
     Submit(drawn, 0, drawn.size(), v, shadow);
     GraphicsDevice::SetScissor(false);
+    if (camera.TargetTexture()) camera.TargetTexture()->Resolve();
     drawn.swap(s.list.Items()); // keep the storage for the next camera
 }
 
 void RenderSystem::RenderFrame() {
     if (!GraphicsDevice::IsReady()) return;
+    // The UI and other GL users ran since the last frame: the cached state
+    // (depth test above all) is no longer what the driver has.
+    GraphicsDevice::InvalidateState();
+    glFrontFace(GL_CW);
     GraphicsDevice::Stats().Reset();
     std::vector<Camera*> cams(Camera::AllCameras().begin(), Camera::AllCameras().end());
     std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) {

@@ -39,7 +39,9 @@ public:
     // (the CPU side of a frame, for benchmarks); returns the items drawn.
     static size_t CollectForBenchmark(Camera& camera);
 
-    // What the last RenderFrame cost (reset at its start).
+    // What the last RenderFrame cost (reset at its start): cameras and
+    // overlays. The UI drawn after it adds to GraphicsDevice::Stats(), which
+    // holds the whole frame until the next RenderFrame.
     static const RenderStats& LastFrameStats();
 
     // Switch for comparisons (benchmarks): instanced materials drawn one by one.

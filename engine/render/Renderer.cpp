@@ -32,6 +32,12 @@ void Renderer::SetSharedMaterial(std::shared_ptr<Material> m) {
     _ownsInstanceMaterial = false;
 }
 
+void Renderer::ReplaceMaterials(const std::shared_ptr<Material>& m) {
+    if (_materials.empty()) _materials.push_back(m);
+    for (auto& slot : _materials) slot = m;
+    _ownsInstanceMaterial = false;
+}
+
 std::shared_ptr<Material> Renderer::GetMaterial() {
     if (_materials.empty()) _materials.push_back(Material::Default());
     if (!_ownsInstanceMaterial) {

@@ -23,10 +23,15 @@ public:
     static void Reflect(Reflector& r);
 
     const std::vector<std::shared_ptr<Material>>& SharedMaterials() const { return _materials; }
-    void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) { _materials = std::move(materials); }
+    void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
+        _materials = std::move(materials);
+        _ownsInstanceMaterial = false; // the first slot is someone else's now
+    }
     // The first material (null when there is none).
     std::shared_ptr<Material> SharedMaterial() const { return _materials.empty() ? nullptr : _materials[0]; }
     void SetSharedMaterial(std::shared_ptr<Material> m);
+    // Every material slot shows `m` (a flat shade over a whole model).
+    void ReplaceMaterials(const std::shared_ptr<Material>& m);
     // This renderer's own copy of its first material, made on first call, so
     // changing it leaves the shared one alone.
     std::shared_ptr<Material> GetMaterial();

@@ -7,7 +7,8 @@
 // Canvases draw after the cameras, in ascending sorting order; a nested canvas
 // with overrideSorting draws its branch in its own slot (drop-down lists).
 // In camera mode the plane distance is the depth at which the camera would
-// see the canvas; it orders the canvas among scene objects.
+// see the canvas; it is kept as data, but every canvas draws over the scene
+// (the game puts nothing of the scene in front of its screens).
 #include <vector>
 
 #include "engine/core/Behaviour.h"

@@ -79,6 +79,16 @@ void Dropdown::SetValue(int v) {
     if (_value != old) OnValueChanged.Invoke(_value);
 }
 
+void Dropdown::SetCaptionText(Text* text) {
+    _captionText = text;
+    RefreshShownValue();
+}
+
+void Dropdown::SetCaptionImage(Image* image) {
+    _captionImage = image;
+    RefreshShownValue();
+}
+
 void Dropdown::RefreshShownValue() {
     const OptionData* o = _value >= 0 && _value < int(_options.size()) ? &_options[size_t(_value)] : nullptr;
     if (_captionText) _captionText->SetText(o ? o->text : std::string());
@@ -176,9 +186,23 @@ GameObject* Dropdown::BuildList() {
         row.SetAnchoredPosition({0.f, -size.y * float(i)});
         auto* bg = row.GetGameObject().AddComponent<Image>();
         bg->SetColor(int(i) == _value ? Color{0.85f, 0.85f, 0.9f, 1.f} : Color::White());
+        float textLeft = 10.f;
+        if (_options[i].image) {
+            // The option's picture on the left, in its own proportions.
+            RectTransform& pic = MakeRect("Item Image", &row);
+            pic.SetAnchors({0.f, 0.5f}, {0.f, 0.5f});
+            pic.SetPivot({0.f, 0.5f});
+            pic.SetSizeDelta({size.y * 1.2f, size.y * 0.7f});
+            pic.SetAnchoredPosition({10.f, 0.f});
+            auto* im = pic.GetGameObject().AddComponent<Image>();
+            im->SetSprite(_options[i].image);
+            im->SetPreserveAspect(true);
+            im->SetRaycastTarget(false);
+            textLeft += size.y * 1.2f + 8.f;
+        }
         RectTransform& label = MakeRect("Item Label", &row);
         label.Stretch();
-        label.SetOffsetMin({10.f, 0.f});
+        label.SetOffsetMin({textLeft, 0.f});
         auto* t = label.GetGameObject().AddComponent<Text>();
         t->SetText(_options[i].text);
         t->SetColor(Color::Black());

@@ -45,6 +45,9 @@ public:
     void RefreshShownValue();
     Text* CaptionText() const { return _captionText.Get(); }
     Image* CaptionImage() const { return _captionImage.Get(); }
+    // Where the chosen option's text and picture show (templates give them in data).
+    void SetCaptionText(Text* text);
+    void SetCaptionImage(Image* image);
 
     void Show();
     void Hide();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/core/Exceptions.h"
 #include "engine/core/Resources.h"
@@ -44,11 +45,53 @@ struct Font::Info {
     stbtt_fontinfo font{};
 };
 
+namespace {
+struct Shelf {
+    int y = 0, height = 0, x = 0;
+};
+
+// Finds room for a w x h box (with a pixel of space around it), growing the
+// atlas when it is full. Glyphs keep their pixel places when it grows.
+bool Place(std::vector<Shelf>& shelves, int& nextY, UiTexture& tex, int w, int h, int& outX, int& outY) {
+    for (;;) {
+        const int W = tex.Width(), H = tex.Height();
+        for (auto& sh : shelves)
+            if (h <= sh.height && h * 4 >= sh.height * 3 && sh.x + w + 1 <= W) {
+                outX = sh.x;
+                outY = sh.y;
+                sh.x += w + 1;
+                return true;
+            }
+        if (nextY + h + 1 <= H && w + 1 <= W) {
+            shelves.push_back({nextY, h, w + 1});
+            outX = 0;
+            outY = nextY;
+            nextY += h + 1;
+            return true;
+        }
+        const int nw = W <= H ? W * 2 : W, nh = W <= H ? H : H * 2;
+        if (nw > 8192 || nh > 8192) return false;
+        std::vector<uint8_t> grown(size_t(nw) * size_t(nh));
+        for (int y = 0; y < H; ++y)
+            std::copy_n(tex.Pixels().data() + size_t(y) * size_t(W), size_t(W), grown.data() + size_t(y) * size_t(nw));
+        tex.Reset(nw, nh, UiPixelFormat::Alpha8, std::move(grown));
+    }
+}
+
+} // namespace
+
 struct Font::Atlas {
+    struct Slot {
+        int x = 0, y = 0, w = 0, h = 0; // pixels in the atlas, rows from the top
+        int xoff = 0, yoff = 0;         // bitmap box relative to the pen, y down
+        float advance = 0;
+    };
     int pixelSize = 0;
     float scale = 0;
     std::shared_ptr<UiTexture> texture;
-    std::vector<stbtt_packedchar> chars[std::size(RANGES)];
+    std::unordered_map<uint32_t, Slot> glyphs;
+    std::vector<Shelf> shelves;
+    int nextY = 0;
 };
 
 Font::Font(std::vector<uint8_t> ttf) : _ttf(std::move(ttf)), _info(std::make_unique<Info>()) {
@@ -66,36 +109,10 @@ Font::Atlas& Font::AtlasFor(int px) {
     auto a = std::make_unique<Atlas>();
     a->pixelSize = px;
     a->scale = stbtt_ScaleForPixelHeight(&_info->font, float(px));
-    int glyphs = 0;
-    for (auto& r : RANGES) glyphs += r.count;
-    // Start near the area the glyphs need and grow until they all fit.
-    double area = double(glyphs) * (px * 0.65 + 2) * (px + 2);
-    int w = 64;
-    while (double(w) * w < area) w *= 2;
-    int h = w;
-    for (;;) {
-        std::vector<uint8_t> px8(size_t(w) * size_t(h));
-        stbtt_pack_context pc;
-        if (!stbtt_PackBegin(&pc, px8.data(), w, h, 0, 1, nullptr)) throw InvalidOperationException("Font atlas cannot be made");
-        stbtt_pack_range ranges[std::size(RANGES)];
-        for (size_t i = 0; i < std::size(RANGES); ++i) {
-            a->chars[i].assign(size_t(RANGES[i].count), stbtt_packedchar{});
-            ranges[i] = {};
-            ranges[i].font_size = float(px);
-            ranges[i].first_unicode_codepoint_in_range = int(RANGES[i].first);
-            ranges[i].num_chars = RANGES[i].count;
-            ranges[i].chardata_for_range = a->chars[i].data();
-        }
-        int ok = stbtt_PackFontRanges(&pc, _ttf.data(), 0, ranges, int(std::size(RANGES)));
-        stbtt_PackEnd(&pc);
-        if (ok) {
-            a->texture = std::make_shared<UiTexture>(w, h, UiPixelFormat::Alpha8, std::move(px8));
-            break;
-        }
-        if (w <= h) w *= 2;
-        else h *= 2;
-        if (w > 8192) throw InvalidOperationException("Font atlas does not fit: size " + std::to_string(px));
-    }
+    // Room for a few dozen glyphs to begin with; it grows as text needs more.
+    int side = 64;
+    while (side < 4 * (px + 2) && side < 512) side *= 2;
+    a->texture = std::make_shared<UiTexture>(side, side, UiPixelFormat::Alpha8, std::vector<uint8_t>(size_t(side) * size_t(side)));
     auto& ref = *a;
     _atlases.emplace(px, std::move(a));
     return ref;
@@ -113,23 +130,40 @@ bool Font::Glyph(int px, uint32_t cp, GlyphQuad& out) {
     if (px < 1 || px > 256) return false;
     Atlas& a = AtlasFor(px);
     if (!HasGlyph(cp)) cp = '?';
-    for (size_t i = 0; i < std::size(RANGES); ++i) {
-        const Range& r = RANGES[i];
-        if (cp < r.first || cp >= r.first + uint32_t(r.count)) continue;
-        const stbtt_packedchar& c = a.chars[i][cp - r.first];
-        float w = float(a.texture->Width()), h = float(a.texture->Height());
-        out.x0 = c.xoff;
-        out.x1 = c.xoff2;
-        out.y0 = -c.yoff2;
-        out.y1 = -c.yoff;
-        out.u0 = c.x0 / w;
-        out.u1 = c.x1 / w;
-        out.v0 = 1.f - c.y1 / h;
-        out.v1 = 1.f - c.y0 / h;
-        out.advance = c.xadvance;
-        return true;
+    auto it = a.glyphs.find(cp);
+    if (it == a.glyphs.end()) {
+        // Rasterised the first time it is asked for at this size.
+        Atlas::Slot slot;
+        int adv = 0, lsb = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        stbtt_GetCodepointHMetrics(&_info->font, int(cp), &adv, &lsb);
+        stbtt_GetCodepointBitmapBox(&_info->font, int(cp), a.scale, a.scale, &x0, &y0, &x1, &y1);
+        slot.advance = float(adv) * a.scale;
+        slot.xoff = x0;
+        slot.yoff = y0;
+        slot.w = std::max(0, x1 - x0);
+        slot.h = std::max(0, y1 - y0);
+        if (slot.w > 0 && slot.h > 0) {
+            if (!Place(a.shelves, a.nextY, *a.texture, slot.w, slot.h, slot.x, slot.y))
+                throw InvalidOperationException("Font atlas does not fit: size " + std::to_string(px));
+            UiTexture& tex = *a.texture;
+            stbtt_MakeCodepointBitmap(&_info->font, tex.MutablePixels().data() + size_t(slot.y) * size_t(tex.Width()) + size_t(slot.x),
+                                      slot.w, slot.h, tex.Width(), a.scale, a.scale, int(cp));
+            tex.Touch();
+        }
+        it = a.glyphs.emplace(cp, slot).first;
     }
-    return false;
+    const Atlas::Slot& c = it->second;
+    const float w = float(a.texture->Width()), h = float(a.texture->Height());
+    out.x0 = float(c.xoff);
+    out.x1 = float(c.xoff + c.w);
+    out.y0 = -float(c.yoff + c.h);
+    out.y1 = -float(c.yoff);
+    out.u0 = float(c.x) / w;
+    out.u1 = float(c.x + c.w) / w;
+    out.v0 = 1.f - float(c.y + c.h) / h;
+    out.v1 = 1.f - float(c.y) / h;
+    out.advance = c.advance;
+    return true;
 }
 
 float Font::Kerning(int px, uint32_t l, uint32_t r) const {

@@ -41,6 +41,10 @@ public:
     // Fills `mesh` with the geometry in local space (colour not yet applied:
     // vertex colours are multiplied by DrawColor when drawn).
     virtual void PopulateMesh(UiMesh& mesh);
+    // Called for every graphic of a frame before any geometry is made: work
+    // that changes a texture shared with others (a glyph atlas growing) goes
+    // here, so the geometry made afterwards agrees with the texture.
+    virtual void PrepareForDraw() {}
     // The pixels the geometry samples; null draws plain colour.
     virtual UiTexture* MainTexture() { return nullptr; }
     // Whether a point in world space (screen pixels for screen-space canvases)

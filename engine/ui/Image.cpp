@@ -46,6 +46,7 @@ void Image::SetNativeSize() {
 void Image::PopulateMesh(UiMesh& mesh) {
     Rect r = LocalRect();
     if (r.width <= 0.f || r.height <= 0.f) return;
+    const size_t first = mesh.vertices.size();
     switch (_type) {
     case ImageType::Sliced:
         if (_sprite && _sprite->Border() != Vector4(0.f)) Sliced(mesh, r);
@@ -54,6 +55,9 @@ void Image::PopulateMesh(UiMesh& mesh) {
     case ImageType::Filled: Filled(mesh, r); break;
     default: Simple(mesh, r); break;
     }
+    // The geometry speaks of the picture; a picture on a shared page is a part of its texture.
+    if (_sprite && _sprite->IsPacked())
+        for (size_t i = first; i < mesh.vertices.size(); ++i) mesh.vertices[i].uv = _sprite->TextureUv(mesh.vertices[i].uv);
 }
 
 void Image::Simple(UiMesh& mesh, Rect r) const {

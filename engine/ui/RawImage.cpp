@@ -12,33 +12,24 @@ void RawImage::Reflect(Reflector& r) {
         .Field("uvRect", &RawImage::_uvRect);
 }
 
-void RawImage::SetRenderTexture(std::shared_ptr<RenderTexture> texture) {
-    _renderTexture = std::move(texture);
-    _texture.reset();
-}
-
-UiTexture* RawImage::Texture() const {
-    if (_texture) return _texture.get();
-    if (_renderTexture) {
-        if (!_bridge || _bridgeFor != _renderTexture.get()) {
-            _bridge = std::make_shared<UiTexture>();
-            std::weak_ptr<RenderTexture> weak = _renderTexture;
-            _bridge->externalId = [weak] {
-                auto t = weak.lock();
-                return t ? t->NativeHandle() : 0u;
-            };
-            _bridgeFor = _renderTexture.get();
-        }
-        return _bridge.get();
-    }
-    return _picture ? _picture->Texture().get() : nullptr;
+void RawImage::OnAfterLoad() {
+    Graphic::OnAfterLoad();
+    if (_renderTexture) _texture = RenderTexture::ForUi(_renderTexture);
 }
 
 void RawImage::PopulateMesh(UiMesh& mesh) {
     Rect r = LocalRect();
     if (r.width <= 0.f || r.height <= 0.f) return;
-    mesh.AddQuad({r.x, r.y}, {r.xMax(), r.yMax()}, {_uvRect.x, _uvRect.y},
-                 {_uvRect.x + _uvRect.z, _uvRect.y + _uvRect.w}, Color::White());
+    Vector2 uv0{_uvRect.x, _uvRect.y}, uv1{_uvRect.x + _uvRect.z, _uvRect.y + _uvRect.w};
+    if (!_texture && !_renderTexture && _picture) {
+        uv0 = _picture->TextureUv(uv0);
+        uv1 = _picture->TextureUv(uv1);
+    }
+    if (UiTexture* t = Texture(); t && t->flipV) {
+        uv0.y = 1.f - uv0.y;
+        uv1.y = 1.f - uv1.y;
+    }
+    mesh.AddQuad({r.x, r.y}, {r.xMax(), r.yMax()}, uv0, uv1, Color::White());
 }
 
 } // namespace engine

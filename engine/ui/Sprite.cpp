@@ -5,6 +5,7 @@
 #include "engine/core/Exceptions.h"
 #include "engine/core/PlatformLog.h"
 #include "engine/core/Resources.h"
+#include "engine/ui/SpriteAtlas.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -53,6 +54,17 @@ bool RegisterSprites() {
 Sprite::Sprite(std::shared_ptr<UiTexture> texture, Vector4 border, float pixelsPerUnit)
     : _texture(std::move(texture)), _border(border), _pixelsPerUnit(pixelsPerUnit > 0.f ? pixelsPerUnit : 100.f) {}
 
+Sprite::Sprite(std::shared_ptr<UiTexture> page, int x, int y, int width, int height)
+    : _texture(std::move(page)), _border(0.f), _pixelsPerUnit(100.f), _packed(true), _region{x, y, width, height} {}
+
+Vector2 Sprite::TextureUv(const Vector2& uv) const {
+    if (!_packed || !_texture || _texture->Width() <= 0 || _texture->Height() <= 0) return uv;
+    const float w = float(_texture->Width()), h = float(_texture->Height());
+    // Texture v runs up from the bottom row; the region is measured from the top.
+    return {(float(_region[0]) + uv.x * float(_region[2])) / w,
+            1.f - (float(_region[1] + _region[3]) - uv.y * float(_region[3])) / h};
+}
+
 std::shared_ptr<Sprite> Sprite::FromBytes(const std::vector<uint8_t>& bytes) {
     int w = 0, h = 0, n = 0;
     stbi_uc* px = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
@@ -60,6 +72,7 @@ std::shared_ptr<Sprite> Sprite::FromBytes(const std::vector<uint8_t>& bytes) {
     // Rows top-down as in the file; the renderer flips v.
     std::vector<uint8_t> pixels(px, px + size_t(w) * size_t(h) * 4);
     stbi_image_free(px);
+    if (auto packed = SpriteAtlas::Pack(w, h, pixels)) return packed;
     return std::make_shared<Sprite>(std::make_shared<UiTexture>(w, h, UiPixelFormat::Rgba8, std::move(pixels)));
 }
 

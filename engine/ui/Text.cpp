@@ -125,6 +125,14 @@ UiTexture* Text::MainTexture() {
     return font ? font->AtlasTexture(PixelSize()).get() : nullptr;
 }
 
+void Text::PrepareForDraw() {
+    auto font = GetFont();
+    if (!font || _text.empty()) return;
+    const int px = PixelSize();
+    GlyphQuad q;
+    for (size_t pos = 0; pos < _text.size();) font->Glyph(px, Font::DecodeUtf8(_text, pos), q);
+}
+
 void Text::PopulateMesh(UiMesh& mesh) {
     auto font = GetFont();
     if (!font || _text.empty()) return;

@@ -42,6 +42,7 @@ public:
     // Pixel size glyphs are rasterised at, from the canvas scale.
     int PixelSize() const;
 
+    void PrepareForDraw() override;
     void PopulateMesh(UiMesh& mesh) override;
     UiTexture* MainTexture() override;
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/PlatformLog.h"
+#include "engine/render/GraphicsDevice.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -165,7 +166,10 @@ GLuint Bind(UiTexture* t) {
 UiFrame UiRenderer::BuildFrame() {
     UiFrame f;
     UiMesh mesh;
-    for (Graphic* g : EventSystem::DrawList()) {
+    const std::vector<Graphic*> graphics = EventSystem::DrawList();
+    for (Graphic* g : graphics)
+        if (g->DrawColor().a > 0.f) g->PrepareForDraw();
+    for (Graphic* g : graphics) {
         if (auto* m = g->GetComponent<Mask>(); m && m->IsActiveAndEnabled() && !m->ShowMaskGraphic()) continue;
         Color c = g->DrawColor();
         if (c.a <= 0.f) continue;
@@ -224,10 +228,13 @@ void UiRenderer::Draw(const UiFrame& f, int width, int height) {
         glDrawElements(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(uintptr_t(b.firstIndex) * sizeof(uint32_t)));
         ++g.drawCalls;
+        GraphicsDevice::CountDraw(static_cast<int>(b.indexCount / 3), 1, false); // the frame's totals
     }
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
+    // The scene renderer keeps a copy of the GL state; it is stale now.
+    GraphicsDevice::InvalidateState();
 }
 
 void UiRenderer::RenderAll(int width, int height) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/vcam/VirtualCamera.h"
 
 namespace engine {
@@ -70,24 +71,24 @@ void CameraBrain::ManualUpdate(float dt) {
     for (RunningShake& s : _shakes) s.elapsed += dt;
     std::erase_if(_shakes, [](const RunningShake& s) { return s.elapsed >= s.shake.duration; });
     VirtualCamera* incoming = Pick();
+    if (!incoming) {
+        // Nothing live (a rig switching its cameras off for a frame while it
+        // changes their targets): hold what is shown, blend paused, and tell
+        // no one; the camera that comes back next is compared with the last.
+        WriteOutput();
+        return;
+    }
     VirtualCamera* outgoing = _active.Get();
     if (incoming != outgoing) {
         _blend.reset();
-        bool canBlend = incoming && outgoing && _hasState && _defaultBlend.style != CameraBlendStyle::Cut &&
-                        _defaultBlend.time > 0.f;
+        // From whatever was shown, also when the camera before has gone.
+        bool canBlend = _hasState && _defaultBlend.style != CameraBlendStyle::Cut && _defaultBlend.time > 0.f;
         if (canBlend) _blend = CameraBlend{outgoing, incoming, _state, _defaultBlend, 0.f};
         _active = incoming;
-        if (incoming) {
-            _state = _blend ? _blend->fromState : incoming->State();
-            _hasState = true;
-        }
+        _state = _blend ? _blend->fromState : incoming->State();
+        _hasState = true;
         WriteOutput();
         CameraActivated.Invoke(incoming, outgoing);
-        return;
-    }
-    if (!incoming) {
-        _blend.reset();
-        WriteOutput();
         return;
     }
     if (_blend) {
@@ -112,8 +113,17 @@ void CameraBrain::WriteOutput() {
         _output.rotation = _output.rotation * Quat::Euler(n * (s.shake.rotationAmplitude * fade));
     }
     GetTransform().SetPositionAndRotation(_output.position, _output.rotation);
-    for (const auto& c : GetGameObject().Components())
+    for (const auto& c : GetGameObject().Components()) {
         if (auto* lens = dynamic_cast<ILensTarget*>(c.get())) lens->ApplyLens(_output.lens);
+        // The main camera itself takes the lens too.
+        if (auto* cam = dynamic_cast<Camera*>(c.get())) {
+            cam->SetOrthographic(_output.lens.orthographic);
+            cam->SetFieldOfView(_output.lens.fieldOfView);
+            cam->SetOrthographicSize(_output.lens.orthographicSize);
+            cam->SetNearClipPlane(_output.lens.nearClipPlane);
+            cam->SetFarClipPlane(_output.lens.farClipPlane);
+        }
+    }
 }
 
 } // namespace engine

@@ -6,8 +6,9 @@
 // rotation and lens over the blend time with its ease) and raises
 // CameraActivated(incoming, outgoing) with the blend already set up, so a
 // handler can read ActiveBlendDuration(). Switching in the middle of a blend
-// starts a new one from the blended pose. Camera shakes move only the
-// brain's output, never the virtual cameras.
+// starts a new one from the blended pose. While no virtual camera is live
+// the brain holds its last pose (and any blend) and raises nothing. Camera
+// shakes move only the brain's output, never the virtual cameras.
 #include <optional>
 #include <string>
 #include <vector>
@@ -82,10 +83,12 @@ public:
     // The shakes still running, as they were asked for.
     std::vector<CameraShake> ActiveShakes() const;
 
-    // (incoming, outgoing); outgoing is null for the first camera.
+    // (incoming, outgoing); outgoing is null for the first camera (or when
+    // the camera shown before has been destroyed).
     Event<VirtualCamera*, VirtualCamera*> CameraActivated;
 
-    // One step: pick, blend, shake, write the main camera (the camera
+    // One step: pick, blend, shake, write the main camera's pose and lens
+    // (its Camera and any ILensTarget on the object) (the camera
     // subsystem calls it each frame).
     void ManualUpdate(float dt);
     bool IgnoresTimeScale() const { return _ignoreTimeScale; }

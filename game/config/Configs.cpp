@@ -19,10 +19,11 @@ Configs::Configs() = default;
 
 void Configs::RaiseInvalid(const std::string& what) { Error::Raise(engine::Format("Invalid config: {0}", what)); }
 
-bool Configs::Check(bool condition, const std::string& message) {
+bool Configs::Check(bool condition, std::string_view message) {
+    // A view: the table is checked value by value, and a message is built only on failure.
     if (condition) return true;
-    if (strict_loading_verification) Error::Raise(message);
-    Log::Warn("Loading failed! " + message);
+    if (strict_loading_verification) Error::Raise(std::string(message));
+    Log::Warn("Loading failed! " + std::string(message));
     return false;
 }
 
@@ -87,7 +88,10 @@ bool Configs::Load(std::shared_ptr<engine::Stream> src) {
     Log::Info("Loading configs: " + std::to_string(count));
     // Each entry takes at least seven bytes: do not believe a count the bundle cannot hold.
     int64_t room = std::max<int64_t>(0, source->Length() - source->Position());
-    data.reserve(data.size() + static_cast<size_t>(std::min<int64_t>(count, room / 7 + 1)));
+    size_t expected = data.size() + static_cast<size_t>(std::min<int64_t>(count, room / 7 + 1));
+    data.reserve(expected);
+    ids.reserve(expected);
+    strids.reserve(expected);
 
     for (int32_t i = 0; i < count; ++i) {
         ConfEntry ce;
@@ -120,11 +124,13 @@ bool Configs::Load(std::shared_ptr<engine::Stream> src) {
 }
 
 int Configs::AddEntry(const ConfEntry& ce) {
-    if (ids.contains(ce.id)) return 1;
-    if (ce.strid != 0 && strids.contains(ce.strid)) return 2;
     int32_t index = static_cast<int32_t>(data.size());
-    if (ce.strid != 0) strids[ce.strid] = index;
-    ids[ce.id] = index;
+    auto [byId, idIsNew] = ids.try_emplace(ce.id, index);
+    if (!idIsNew) return 1;
+    if (ce.strid != 0 && !strids.try_emplace(ce.strid, index).second) {
+        ids.erase(byId);
+        return 2;
+    }
     data.push_back(ce);
     return 0;
 }

@@ -136,7 +136,7 @@ public:
 
 private:
     // Strict: raises `message`; lenient: logs it and gives false.
-    bool Check(bool condition, const std::string& message);
+    bool Check(bool condition, std::string_view message);
     // 0 when added, 1 for a known id, 2 for a known non-zero strid.
     int AddEntry(const ConfEntry& ce);
     bool ReadPayload(ConfEntry& ce);

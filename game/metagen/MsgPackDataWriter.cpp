@@ -15,12 +15,13 @@ void MsgPackDataWriter::reset(engine::Stream& stream) {
 
 MetaIoError MsgPackDataWriter::decSpace() {
     if (_space.empty()) return MetaIoError::NO_SPACE_LEFT_IN_ARRAY;
-    int32_t left = _space.back();
-    _space.pop_back();
+    int32_t& left = _space.back();
     if (left >= 1) {
-        _space.push_back(left - 1);
+        --left;
         return MetaIoError::NONE;
     }
+    // A full container's entry is dropped, as a pop without a push would.
+    _space.pop_back();
     return MetaIoError::NO_SPACE_LEFT_IN_ARRAY;
 }
 

@@ -64,7 +64,7 @@ uniform vec3 uLightDir;     // direction the light travels
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
-uniform vec4 uShadow;       // x strength, y texel size, z enabled
+uniform vec4 uShadow;       // x strength, y texel size, z enabled, w distance they reach
 uniform vec4 uFog;          // x start, y end, z enabled
 uniform vec3 uFogColor;
 uniform vec3 uCameraPos;
@@ -79,7 +79,10 @@ float ShadowFactor() {
     for (int y = -1; y <= 1; ++y)
         for (int x = -1; x <= 1; ++x)
             sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * t, p.z));
-    return mix(1.0, sum / 9.0, uShadow.x);
+    // Fade out over the last fifth of the shadow distance instead of ending
+    // at the edge of the shadow map.
+    float fade = clamp((uShadow.w - distance(vWorldPos, uCameraPos)) / (0.2 * uShadow.w), 0.0, 1.0);
+    return mix(1.0, sum / 9.0, uShadow.x * fade);
 }
 
 void main() {
@@ -92,7 +95,11 @@ void main() {
     float ndl = clamp((dot(n, -uLightDir) + 0.15) / 1.15, 0.0, 1.0);
     float shadow = (uShadow.z > 0.5 && uFlags.z > 0.5) ? ShadowFactor() : 1.0;
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vec3 rgb = albedo.rgb * (ambient + uLightColor * ndl * shadow) + uEmission;
+    vec3 rgb = albedo.rgb * (ambient + uLightColor * ndl * shadow);
+    // Highlights roll off instead of clipping, so a white shelf in full sun
+    // keeps its shading; everything below 0.8 is left exactly as it is.
+    vec3 over = max(rgb - 0.8, 0.0);
+    rgb = min(rgb, 0.8) + 0.2 * (1.0 - exp(-over * 5.0)) + uEmission;
     if (uFog.z > 0.5) {
         float d = distance(vWorldPos, uCameraPos);
         float f = clamp((uFog.y - d) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);

@@ -13,6 +13,7 @@ class CashBox : public engine::Behaviour {
 public:
     static void Reflect(engine::Reflector& r);
     engine::Transform* Point() const { return _pointForPlayer.Get(); }
+    void SetPoint(engine::Transform* point) { _pointForPlayer = engine::Ref<engine::Transform>(point); }
 
 private:
     engine::Ref<engine::Transform> _pointForPlayer;

@@ -1,27 +1,33 @@
 #include "game/gameplay/loot/LootCoin.h"
 
-#include <algorithm>
-
 #include "engine/core/Exceptions.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Instantiate.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/math/Easing.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tweens.h"
-#include "game/core/G.h"
-#include "game/ui/framework/WindowsController.h"
-#include "game/ui/windows/CoinsCounterWindow.h"
+#include "game/gameplay/loot/ICoinsCounter.h"
+#include "game/gameplay/obstacles/EffectSpawner.h"
 
 namespace game {
 
-ENGINE_COMPONENT(LootCoin, engine::Behaviour)
+using engine::Ease;
+using engine::Tweens;
+using engine::Vector3;
+namespace Vec3 = engine::Vec3;
 
+namespace {
+LootCoin::CounterSource& Source() {
+    static LootCoin::CounterSource source;
+    return source;
+}
+} // namespace
 
 void LootCoin::Reflect(engine::Reflector& r) {
     r.Field("design", &LootCoin::design)
@@ -31,122 +37,114 @@ void LootCoin::Reflect(engine::Reflector& r) {
         .Field("counterMoveDuration", &LootCoin::counterMoveDuration)
         .Field("destroyFx", &LootCoin::destroyFx);
 }
+ENGINE_COMPONENT(LootCoin, engine::Behaviour)
 
-namespace {
-CoinsCounterWindow* Counter() {
-    G* g = G::Instance();
-    WindowsController* w = g ? g->Windows() : WindowsController::Current();
-    return w ? w->GetWindow<CoinsCounterWindow>() : nullptr;
+void LootCoin::SetCounterSource(CounterSource source) { Source() = std::move(source); }
+
+ICoinsCounter* LootCoin::Counter() {
+    if (Source()) return Source()();
+    if (!_counter) {
+        auto* found = engine::SceneManager::FindObjectOfType<ICoinsCounter>();
+        _counter = engine::Ref<engine::Component>(dynamic_cast<engine::Component*>(found));
+    }
+    return dynamic_cast<ICoinsCounter*>(_counter.Get());
 }
-} // namespace
 
 void LootCoin::Init(MoveTarget target, bool doJump, bool onGround, float delay, bool autoMove) {
     if (target != MoveTarget::Player && target != MoveTarget::Counter) throw engine::ArgumentOutOfRangeException("target");
     engine::Transform& t = GetTransform();
     _startPos = t.Position();
+
     if (onGround && design) {
-        float h = 0.f;
-        if (auto* c = GetGameObject().GetComponentInChildren<engine::Collider>()) h = c->GetBounds().Size().y;
+        auto* collider = GetComponentInChildren<engine::Collider>();
+        float h = collider ? collider->GetBounds().Size().y : 0.f;
         engine::RaycastHit hit;
-        float groundY = t.Position().y;
-        if (engine::Physics::Raycast(t.Position() + engine::Vector3(0.f, 1.f, 0.f), {0.f, -1.f, 0.f}, &hit,
-                                     engine::Layers::Mask("Ground")) &&
-            hit.GetTransform())
-            groundY = hit.GetTransform()->Position().y;
-        engine::Vector3 p = design->Position();
-        design->SetPosition({p.x, groundY + h / 2.f, p.z});
+        Vector3 g = _startPos;
+        if (engine::Physics::Raycast(_startPos + Vec3::up, Vec3::down, &hit, engine::Layers::Mask("Ground")))
+            g = hit.GetTransform()->Position();
+        Vector3 p = design->Position();
+        design->SetPosition({p.x, g.y + h / 2.f, p.z});
     }
 
+    // Spin: half a turn about the coin's own up axis every rotateDuration, for ever.
     t.SetLocalEulerAngles({0.f, static_cast<float>(engine::Random::Range(0, 180)), 0.f});
-    _spin = engine::Tweens::LocalRotate(t, {0.f, 180.f, 0.f}, rotateDuration, engine::RotateMode::FastBeyond360)
-                .SetRelative()
-                .SetEase(engine::Ease::Linear)
-                .SetLoops(-1, engine::LoopType::Incremental);
+    _spinBase = t.LocalRotation();
+    _spin.Kill();
+    engine::Ref<engine::Transform> self(&t);
+    _spin = Tweens::Value(0.f, 180.f, rotateDuration,
+                          [this, self](float a) {
+                              if (self) self->SetLocalRotation(_spinBase * engine::Quat::AngleAxis(a, Vec3::up));
+                          })
+                .SetEase(Ease::Linear)
+                .SetLoops(-1, engine::LoopType::Restart)
+                .OnStepComplete([this] { _spinBase = _spinBase * engine::Quat::AngleAxis(180.f, Vec3::up); })
+                .SetTarget(&t);
 
-    _prepare = engine::Tweens::NewSequence();
+    _prepare.Kill();
+    _move.Kill();
+    _prepare = Tweens::NewSequence();
+    _prepare.SetTarget(&t);
     _prepare.AppendInterval(delay);
     if (doJump) {
-        engine::Vector3 d = engine::Random::InsideUnitSphere();
+        Vector3 d = engine::Random::InsideUnitSphere();
         d.y = 0.f;
-        d = engine::Vec3::Magnitude(d) > 1e-4f ? engine::Vec3::Normalized(d) : engine::Vec3::right;
-        const float r = engine::Random::Range(0.9f, 1.5f);
-        const float j = engine::Random::Range(1.2f, 1.4f);
-        const engine::Vector3 at = t.Position();
-        _prepare.Append(engine::Tweens::Jump(t, at + d * r, j, 1, jumpDuration / 2.f).SetEase(engine::Ease::Linear));
-        _prepare.Append(engine::Tweens::Jump(t, at + d * (r + 0.75f), j / 2.f, 1, jumpDuration).SetEase(engine::Ease::OutBounce));
+        d = Vec3::Normalized(d);
+        if (Vec3::SqrMagnitude(d) == 0.f) d = Vec3::forward;
+        float r = engine::Random::Range(0.9f, 1.5f);
+        float j = engine::Random::Range(1.2f, 1.4f);
+        Vector3 from = t.Position();
+        _prepare.Append(Tweens::Jump(t, from + d * r, j, 1, jumpDuration / 2.f).SetEase(Ease::Linear));
+        _prepare.Append(Tweens::Jump(t, from + d * (r + 0.75f), j / 2.f, 1, jumpDuration).SetEase(Ease::OutBounce));
     }
     _prepare.AppendInterval(engine::Random::Range(0.5f, 1.5f) * waitDuration);
-    engine::Ref<LootCoin> self(this);
-    _prepare.AppendCallback([self] {
-        if (self) self->_startPos = self->GetTransform().Position();
+    _prepare.AppendCallback([this, self] {
+        if (self) _startPos = self->Position();
     });
 
-    engine::Tween flight = BuildFlight(target, onGround);
-    _move = engine::Tweens::NewSequence();
-    _move.Append(flight);
-    if (onGround && design) _move.Join(engine::Tweens::LocalMove(*design, engine::Vector3(0.f), counterMoveDuration / 2.f));
-    _move.OnStart([self] {
-        if (self) self->_flying = true;
-    });
-    _move.OnComplete([self] {
-        if (self) self->Arrive();
-    });
-    if (autoMove) {
-        _prepare.Append(_move);
+    _move = Tweens::NewSequence();
+    _move.SetTarget(&t);
+    _move.Append(MakeFlight(target));
+    if (onGround && design) _move.Join(Tweens::LocalMove(*design, Vec3::zero, counterMoveDuration / 2.f));
+    _move.AppendCallback([this, target] { Arrive(target); });
+
+    if (autoMove) _prepare.Append(_move);
+    else _move.Pause();
+}
+
+engine::Tween LootCoin::MakeFlight(MoveTarget target) {
+    engine::Ref<engine::Transform> self(&GetTransform());
+    std::function<void(float)> step;
+    if (target == MoveTarget::Counter) {
+        step = [this, self](float k) {
+            ICoinsCounter* counter = Counter();
+            if (!self || !counter) return;
+            Vector3 p = self->Position();
+            Vector3 w = counter->ViewportToWorldPoint(counter->WorldToViewportPoint(p));
+            Vector3 c = counter->GetCounterViewportPosition(p);
+            float e = engine::Mathf::Clamp01(engine::Easing::Evaluate(Ease::InOutQuad, k));
+            self->SetPosition(w + (c - w) * e);
+        };
     } else {
-        _move.Pause();
-        _held = true;
+        step = [this, self](float k) {
+            if (self) self->SetPosition(_startPos + engine::Mathf::Clamp01(k) * (PLAYER_POINT - _startPos));
+        };
     }
-    _prepare.Play();
+    return Tweens::Value(0.f, 1.f, counterMoveDuration, std::move(step)).SetEase(Ease::Linear).SetTarget(&GetTransform());
 }
 
-engine::Tween LootCoin::BuildFlight(MoveTarget target, bool) {
-    engine::Ref<LootCoin> self(this);
+void LootCoin::Arrive(MoveTarget target) {
     if (target == MoveTarget::Counter)
-        return engine::Tweens::Value(0.f, 1.f, counterMoveDuration, [self](float t) {
-                   if (self) self->StepToCounter(t);
-               })
-            .SetEase(engine::Ease::Linear);
-    return engine::Tweens::Value(0.f, 1.f, counterMoveDuration, [self](float t) {
-               if (!self) return;
-               const engine::Vector3 target(0.f, 0.5f, 0.f);
-               self->GetTransform().SetPosition(self->_startPos + (target - self->_startPos) * std::clamp(t, 0.f, 1.f));
-           })
-        .SetEase(engine::Ease::Linear);
-}
-
-void LootCoin::StepToCounter(float t) {
-    CoinsCounterWindow* counter = Counter();
-    if (!counter) return;
-    const engine::Vector3 p = GetTransform().Position();
-    const engine::Vector3 w = counter->ViewportToWorldPoint(counter->WorldToViewportPoint(p));
-    const engine::Vector3 c = counter->GetCounterViewportPosition(p);
-    GetTransform().SetPosition(w + (c - w) * std::clamp(engine::Easing::Evaluate(engine::Ease::InOutQuad, t), 0.f, 1.f));
-    if (t >= 1.f) counter->UpdateCoinCounter();
-}
-
-void LootCoin::Move() {
-    if (!_held || _flying) return;
-    _held = false;
-    _flying = true;
-    _move.Play();
-}
-
-void LootCoin::Arrive() {
+        if (ICoinsCounter* counter = Counter()) counter->UpdateCoinCounter();
     _spin.Kill();
-    if (destroyFx) {
-        engine::GameObject* fx = engine::Instantiate(*destroyFx, GetTransform().Position() + engine::Vector3(0.f, 0.3f, 0.f),
-                                                     engine::Quat::Identity());
-        if (fx)
-            if (auto* ps = fx->GetComponent<engine::ParticleSystem>()) ps->Play();
-    }
+    if (destroyFx) EffectSpawner::Spawn(destroyFx.Get(), GetTransform().Position() + Vec3::up * 0.3f, engine::Quat::Identity());
     engine::World::Destroy(&GetGameObject());
 }
 
-void LootCoin::OnDestroy() {
-    _spin.Kill();
-    _prepare.Kill();
-    _move.Kill();
+void LootCoin::Move() {
+    if (!_move.IsActive() || _move.IsPlaying()) return;
+    // Nested in the preparation, the flight follows it by itself.
+    if (_move.Core() && _move.Core()->parent) return;
+    _move.Play();
 }
 
 } // namespace game

@@ -4,53 +4,51 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/math/Easing.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
-#include "game/camera/CameraManager.h"
 #include "game/core/Assets.h"
 #include "game/core/Extensions.h"
+#include "game/gameplay/loot/LootCoin.h"
 
 namespace game {
 
+void ScreenCoins::Reflect(engine::Reflector&) {}
 ENGINE_COMPONENT(ScreenCoins, engine::Behaviour)
 
 void ScreenCoins::Init(int count) {
-    LootCoin* coinTemplate = Assets::Load<LootCoin>(COIN_PATH);
-    engine::Camera* camera = CameraManager::Main();
-    const int fxLayer = engine::Layers::NameToLayer("UI_FX");
+    engine::GameObject* tpl = Assets::Load<engine::GameObject>(COIN_PATH);
+    engine::Camera* camera = engine::Camera::Main();
+    const int layer = engine::Layers::NameToLayer("UI_FX");
     for (int i = 0; i < count; ++i) {
-        LootCoin* coin = Assets::Create<LootCoin>(coinTemplate);
+        auto* coin = Assets::Create(tpl)->GetComponent<LootCoin>();
+        if (!coin) continue;
         engine::Transform& t = coin->GetTransform();
         if (camera) t.SetParent(&camera->GetTransform(), false);
-        Extensions::SetLayerRecursive(coin->GetGameObject(), fxLayer, -1);
+        if (layer >= 0) Extensions::SetLayerRecursive(coin->GetGameObject(), layer, -1);
         coin->Init(LootCoin::MoveTarget::Counter, false, false, 0.f, false);
-        t.SetLocalPosition({0.f, 0.f, DISTANCE_FROM_CAMERA});
-        const engine::Vector3 r = engine::Random::InsideUnitSphere();
-        engine::Tweens::LocalMove(t, {r.x, r.y, DISTANCE_FROM_CAMERA}, BURST_TIME).SetEase(engine::Ease::OutCubic);
+        t.SetLocalPosition({0.f, 0.f, DEPTH});
+        engine::Vector3 r = engine::Random::InsideUnitSphere();
+        engine::Tweens::LocalMove(t, {r.x, r.y, DEPTH}, 0.5f).SetEase(engine::Ease::OutCubic);
         _coins.emplace_back(coin);
     }
 }
 
 engine::Routine ScreenCoins::MoveCoins() {
-    auto coins = _coins;
-    for (auto& coin : coins) {
+    // A copy: the list empties if the window is switched off meanwhile.
+    std::vector<engine::Ref<LootCoin>> coins = _coins;
+    for (const auto& coin : coins) {
         if (coin) coin->Move();
-        const int frames = engine::Random::Range(1, 5);
+        int frames = engine::Random::Range(1, 5);
         for (int f = 0; f < frames; ++f) co_await engine::NextFrame();
     }
 }
 
-size_t ScreenCoins::LiveCoins() const {
-    size_t n = 0;
-    for (auto& c : _coins) n += static_cast<bool>(c) && !c->IsDestroyPending();
-    return n;
-}
-
 void ScreenCoins::OnDisable() {
-    for (auto& c : _coins)
-        if (c) engine::World::Destroy(&c->GetGameObject());
+    for (const auto& coin : _coins)
+        if (coin) engine::World::Destroy(&coin->GetGameObject());
     _coins.clear();
 }
 

@@ -1,26 +1,32 @@
 #pragma once
-// The burst of coins in front of the camera that then fly one after another
-// to the coins counter. Added to the window that pays the coins; coins still
-// flying when it is switched off are removed.
+// The coins of a payout shown on screen: a burst of spinning coins in front
+// of the main camera that then fly, one after another, to the coins counter.
+// Added to the window that shows them; switching it off removes every coin
+// still on its way.
 #include <vector>
 
 #include "engine/core/Behaviour.h"
-#include "game/gameplay/loot/LootCoin.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 
 namespace game {
 
+class LootCoin;
+
 class ScreenCoins : public engine::Behaviour {
     ENGINE_TYPE(ScreenCoins)
+
 public:
-    static void Reflect(engine::Reflector&) {}
     static constexpr const char* COIN_PATH = "Objects/Loot/Coin";
-    static constexpr float DISTANCE_FROM_CAMERA = 4.f;
-    static constexpr float BURST_TIME = 0.5f;
+    // How far in front of the camera the coins burst apart.
+    static constexpr float DEPTH = 4.f;
+
+    static void Reflect(engine::Reflector& r);
 
     void Init(int count);
     engine::Routine MoveCoins();
-    // Coins made and not yet arrived.
-    size_t LiveCoins() const;
+
+    const std::vector<engine::Ref<LootCoin>>& Coins() const { return _coins; }
 
 protected:
     void OnDisable() override;

@@ -12,7 +12,12 @@ const int ModelController::RUN = engine::Animator::StringToHash("Run");
 const int ModelController::LOSE = engine::Animator::StringToHash("Lose");
 const int ModelController::WIN = engine::Animator::StringToHash("Win");
 
-void ModelController::Init() { _animator = engine::Ref<engine::Animator>(GetComponent<engine::Animator>()); }
+void ModelController::Init() {
+    auto* animator = GetComponent<engine::Animator>();
+    // A controller placed on the rig's root drives the rig's model below it.
+    if (!animator) animator = GetComponentInChildren<engine::Animator>(true);
+    _animator = engine::Ref<engine::Animator>(animator);
+}
 
 void ModelController::SetRunState(bool isRunning) {
     if (_animator) _animator->SetBool(RUN, isRunning);

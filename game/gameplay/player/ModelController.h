@@ -18,7 +18,7 @@ public:
     static const int LOSE;
     static const int WIN;
 
-    // Takes the animator of its own object.
+    // Takes the animator of its own object (or else the first below it).
     void Init();
     void SetRunState(bool isRunning);
     void Lose();

@@ -9,6 +9,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/StaticBatching.h"
+#include "game/gameplay/shelves/ShelfFrame.h"
 
 namespace game {
 
@@ -25,6 +26,9 @@ void ProductShelfBootstrap::Start() {
 
     for (ProductShelf* shelf : engine::SceneManager::FindObjectsOfType<ProductShelf>())
         shelf->ConstructProducts(*root, _materialPool);
+    // The racks' fixed parts never move either: they batch with the decoration.
+    for (ShelfFrame* frame : engine::SceneManager::FindObjectsOfType<ShelfFrame>())
+        frame->GetTransform().SetParent(&root->GetTransform(), true);
 
     if (_batchingMode != BatchingMode::MeshCombine) {
         engine::StaticBatching::Combine(*root);
@@ -45,17 +49,25 @@ void ProductShelfBootstrap::CombineMeshes() {
         engine::CombineInstance part;
         part.mesh = filter->SharedMesh().get();
         part.transform = filter->GetTransform().LocalToWorldMatrix();
+        auto* renderer = filter->GetGameObject().GetComponent<engine::MeshRenderer>();
+        std::shared_ptr<engine::Material> own = renderer ? renderer->SharedMaterial() : nullptr;
+        // Each part keeps its own colour as a vertex tint, so products of
+        // every colour survive the merge into one material.
+        if (own) part.color = own->GetColor();
         parts.push_back(part);
-        if (!material)
-            if (auto* renderer = filter->GetGameObject().GetComponent<engine::MeshRenderer>())
-                material = renderer->SharedMaterial();
+        if (!material && own) material = own;
     }
     // Meshes are shared and kept alive by the filters until the parts are merged.
     std::shared_ptr<engine::Mesh> combined = engine::MeshCombine::Combine(parts);
     for (engine::MeshFilter* filter : filters) filter->GetGameObject().SetActive(false);
     root.AddComponent<engine::MeshFilter>()->SetSharedMesh(std::move(combined));
     auto* renderer = root.AddComponent<engine::MeshRenderer>();
-    if (material) renderer->SetSharedMaterial(material);
+    if (material) {
+        auto tinted = material->Copy();
+        tinted->SetColor(engine::Color::White());
+        tinted->SetVertexColors(true);
+        renderer->SetSharedMaterial(tinted);
+    }
     renderer->SetCastShadows(false);
     renderer->SetReceiveShadows(false);
 }

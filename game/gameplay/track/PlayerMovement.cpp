@@ -23,12 +23,16 @@ void PlayerMovement::Awake() {
     Error::Verify(static_cast<bool>(_splineFollower),
                   "Can't get SplineFollower component on " + GetGameObject().Name());
     _followSpeed = _splineFollower->FollowSpeed();
+    // Stands still until launched.
+    _splineFollower->SetFollow(false);
+    _useInput = false;
 }
 
 void PlayerMovement::Start() {
     if (_track) UpdateSpline();
-    if (_splineFollower) _splineFollower->SetFollow(false);
-    _useInput = false;
+    // A launch may come first (a runner that starts by itself on a sibling's
+    // Start); it must not be undone here.
+    if (!_useInput && _splineFollower) _splineFollower->SetFollow(false);
 }
 
 void PlayerMovement::SetTrack(PlayerTrack* track) {

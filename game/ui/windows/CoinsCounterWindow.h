@@ -6,6 +6,7 @@
 #include "engine/core/Routine.h"
 #include "engine/math/Math.h"
 #include "engine/rx/Subscription.h"
+#include "game/gameplay/loot/ICoinsCounter.h"
 #include "game/ui/framework/Window.h"
 
 namespace engine {
@@ -20,7 +21,7 @@ namespace game {
 class CoinCamera;
 class ScreenCoins;
 
-class CoinsCounterWindow : public Window {
+class CoinsCounterWindow : public Window, public ICoinsCounter {
     ENGINE_TYPE(CoinsCounterWindow)
 public:
     static void Reflect(engine::Reflector& r);
@@ -30,15 +31,15 @@ public:
 
     int ZOrder() const override { return -4; }
 
-    void UpdateCoinCounter();
+    void UpdateCoinCounter() override;
     // The coin flight; whoever waits on it resumes about 3 s later.
     engine::RoutineHandle ShowScreenCoins();
 
-    engine::Vector3 WorldToViewportPoint(const engine::Vector3& p) const;
-    engine::Vector3 ViewportToWorldPoint(const engine::Vector3& v) const;
+    engine::Vector3 WorldToViewportPoint(const engine::Vector3& p) const override;
+    engine::Vector3 ViewportToWorldPoint(const engine::Vector3& v) const override;
     // The world point that shows where the counter icon is, at the depth of
     // `p` in front of the game camera.
-    engine::Vector3 GetCounterViewportPosition(const engine::Vector3& p) const;
+    engine::Vector3 GetCounterViewportPosition(const engine::Vector3& p) const override;
 
     void TrySetupCamera();
     void SetCoinsText();

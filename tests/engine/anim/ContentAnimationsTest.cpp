@@ -8,6 +8,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/engine/EngineTestFixture.h"
 
 using namespace engine;
@@ -61,6 +62,15 @@ TEST_F(ContentAnimations, WindowsOpenAndCloseInFourDirectionsAndReportEachEnd) {
     Vector3 sides[] = {{0, 1, 0}, {0, -1, 0}, {-1, 0, 0}, {1, 0, 0}}; // Top, Bottom, Left, Right
     for (int dir = 0; dir < 4; ++dir) {
         GameObject* go = GameObject::Create("Window");
+        RectTransform* rect = nullptr;
+        if (dir & 1) { // half of them as UI windows filling a canvas
+            GameObject* canvas = GameObject::Create("Canvas");
+            auto& root = static_cast<RectTransform&>(canvas->ReplaceTransform(RectTransform::StaticType()));
+            root.SetRootRect({360.f, 640.f});
+            rect = &static_cast<RectTransform&>(go->ReplaceTransform(RectTransform::StaticType()));
+            rect->SetParent(&root, false);
+            rect->Stretch();
+        }
         auto* a = go->AddComponent<Animator>();
         a->SetController(ctrl);
         a->SetUnscaledTime(true);
@@ -73,6 +83,10 @@ TEST_F(ContentAnimations, WindowsOpenAndCloseInFourDirectionsAndReportEachEnd) {
         Frames(6, DT);
         EXPECT_EQ(probe->calls, 1) << dir;
         EXPECT_LT(glm::length(go->GetTransform().LocalPosition()), 1e-3f) << dir;
+        if (rect) {
+            EXPECT_LT(glm::length(rect->AnchoredPosition()), 1e-3f) << dir; // it fills the canvas again
+            EXPECT_EQ(rect->Size(), Vector2(360.f, 640.f)) << dir;
+        }
         Frames(10, DT);
         EXPECT_EQ(a->CurrentStateName(), "Shown");
         EXPECT_EQ(probe->calls, 1) << dir;

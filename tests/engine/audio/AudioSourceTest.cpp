@@ -167,3 +167,14 @@ TEST(AudioSystemTest, UnusableDriversFallBackToTheSilentOne) {
     else unsetenv("SDL_AUDIODRIVER");
     unsetenv("SDL_DISKAUDIOFILE");
 }
+
+TEST(AudioClipTest, PitchedCopiesStayFewAndPlayingOnesStay) {
+    ASSERT_TRUE(AudioSystem::Open());
+    auto clip = AudioClip::FromWav(ToneWav(440, 0.5));
+    AudioSystem::Voice v = AudioSystem::Start(clip->ChunkFor(1.5f), true, 0.f);
+    ASSERT_TRUE(AudioSystem::IsPlaying(v));
+    for (int i = 0; i < 30; ++i) ASSERT_NE(clip->ChunkFor(0.5f + 0.01f * float(i)), nullptr);
+    EXPECT_LE(clip->PitchedCopies(), AudioClip::MAX_PITCHED + 1);
+    EXPECT_TRUE(AudioSystem::IsPlaying(v)) << "a copy that is playing is never freed";
+    AudioSystem::Stop(v);
+}

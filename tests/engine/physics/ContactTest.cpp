@@ -211,3 +211,48 @@ TEST_F(ContactTest, CompoundBodyNamesTheChildColliderThatTouched) {
     ASSERT_GE(cartProbe->collisions.size(), 1u); // heard on the body's object too
     EXPECT_EQ(cartProbe->collisions[0].contacts[0].thisCollider, wheel->GetComponent<SphereCollider>());
 }
+
+TEST_F(ContactTest, HandSensorSensesInertProductsAndShelvesByTag) {
+    // The runner's hand: a trigger on a child of the kinematic walker. On the
+    // shelf: inert (kinematic) products and the shelf's own static collider.
+    auto* hand = GameObject::Create("Hand");
+    hand->GetTransform().SetParent(&walker->GetTransform(), false);
+    hand->GetTransform().SetLocalPosition({0.f, 0.f, 1.f});
+    auto* reach = hand->AddComponent<SphereCollider>();
+    reach->SetRadius(0.4f);
+    reach->SetIsTrigger(true);
+    ContactProbe* handProbe = Probe(*hand);
+    for (int i = 0; i < 3; ++i) {
+        Rigidbody* p = Box("Product " + std::to_string(i), {-2.f + 1.5f * static_cast<float>(i), 0.f, 1.3f},
+                           Vector3(0.3f), true);
+        p->GetGameObject().SetTag("Product");
+    }
+    auto* shelf = GameObject::Create("Shelf board");
+    shelf->SetTag("Shelf");
+    shelf->GetTransform().SetPosition({0.f, -0.4f, 1.3f}); // its top is within the hand's reach
+    shelf->AddComponent<BoxCollider>()->SetSize({8.f, 0.2f, 0.6f});
+    WalkTo(3.f);
+    std::vector<std::string> products;
+    int productExits = 0, shelfEnters = 0, shelfExits = 0;
+    for (const auto& e : handProbe->events) {
+        bool product = e.other.rfind("Product", 0) == 0, board = e.other == "Shelf board";
+        if (e.kind == "enter" && product) products.push_back(e.other);
+        productExits += e.kind == "exit" && product;
+        shelfEnters += e.kind == "enter" && board;
+        shelfExits += e.kind == "exit" && board;
+    }
+    EXPECT_EQ(products, (std::vector<std::string>{"Product 0", "Product 1", "Product 2"}));
+    EXPECT_EQ(productExits, 3);
+    EXPECT_EQ(shelfEnters, 1);
+    EXPECT_EQ(shelfExits, 0); // the shelf stays within reach
+    // The hand is the walker's: its contacts reach the walker's object too,
+    // and the inert products were not pushed.
+    EXPECT_GE(walkerProbe->Count("enter"), 4);
+    for (const auto& p : products) {
+        GameObject* go = nullptr;
+        for (Collider* c : Physics::OverlapSphere({0.f, 0.f, 1.3f}, 5.f))
+            if (c->GetGameObject().Name() == p) go = &c->GetGameObject();
+        ASSERT_NE(go, nullptr) << p;
+        EXPECT_NEAR(go->GetTransform().Position().z, 1.3f, 1e-5f);
+    }
+}

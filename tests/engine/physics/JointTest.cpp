@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Instantiate.h"
+#include "engine/core/Resources.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/HingeJoint.h"
@@ -175,4 +177,34 @@ TEST_F(RagdollTest, GoesLimpAndSettlesOnTheFloor) {
         Vector3 end = bones[i - 1]->GetTransform().TransformPoint({0.f, 0.6f, 0.f});
         EXPECT_LT(Vec3::Distance(end, bones[i]->GetTransform().Position()), 0.05f);
     }
+}
+
+TEST_F(JointTest, HangingLampsFromATemplateSwingOnTheirOwnMounts) {
+    GameObject* tpl = Resources::LoadTemplateOrThrow("Test/Physics/HangingLamp");
+    const Vector3 mounts[2] = {{-3.f, 4.f, 0.f}, {3.f, 4.f, 0.f}};
+    Rigidbody* lamps[2];
+    for (int i = 0; i < 2; ++i) {
+        GameObject* go = Instantiate(*tpl, mounts[i], Quaternion(1, 0, 0, 0));
+        auto* hinge = go->GetComponentInChildren<HingeJoint>();
+        ASSERT_NE(hinge, nullptr);
+        EXPECT_EQ(hinge->ConnectedBody(), go->GetComponent<Rigidbody>()); // its own mount, not the template's
+        lamps[i] = hinge->GetComponent<Rigidbody>();
+    }
+    lamps[0]->SetVelocity({0.f, 0.f, 3.f});
+    float reach[2] = {0.f, 0.f};
+    for (int s = 0; s < 150; ++s) {
+        Step();
+        for (int i = 0; i < 2; ++i) {
+            Vector3 p = lamps[i]->GetTransform().Position();
+            EXPECT_NEAR(Vec3::Distance(p, mounts[i]), 1.5f, 0.03f) << "lamp " << i << " step " << s;
+            reach[i] = std::max(reach[i], std::fabs(p.z));
+        }
+    }
+    EXPECT_GT(reach[0], 0.5f);  // pushed: it swings
+    EXPECT_LT(reach[0], 1.5f * std::sin(60.f * Mathf::Deg2Rad) + 0.1f); // within its limits
+    EXPECT_LT(reach[1], 1e-3f); // the other hangs still
+    // Moving a mount carries its lamp along.
+    lamps[1]->GetTransform().Parent()->SetPosition(mounts[1] + Vector3(0.f, 0.f, 2.f));
+    Step(100);
+    EXPECT_NEAR(Vec3::Distance(lamps[1]->GetTransform().Position(), mounts[1] + Vector3(0.f, 0.f, 2.f)), 1.5f, 0.05f);
 }

@@ -1,11 +1,13 @@
-// A stretch of supermarket aisle as a level shows it from the play camera:
-// tiled floor, shelves full of products on both sides, the cart with its
+// A stretch of supermarket aisle as a level shows it from the play camera,
+// under the game's lighting template: floor, shelves full of products on both sides, the cart with its
 // pile, an obstacle, fog down the aisle and the sun's shadows. Checks what
 // the eye would: lit faces bright and coloured, a shadow under the cart,
 // the far end fading into the fog, and a draw-call bill a phone can pay.
 // TROLLEON_KEEP_PICTURES=1 keeps the picture (aisle.png beside the tests).
 #include <gtest/gtest.h>
 
+#include "engine/core/Instantiate.h"
+#include "engine/core/Resources.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/StaticBatching.h"
@@ -31,13 +33,12 @@ protected:
 
     // Builds the aisle; returns the screen camera (portrait, like a phone).
     Camera* Build() {
-        EnvironmentValues& env = RenderSettings::Current();
-        env.ambientSky = {0.56f, 0.59f, 0.65f, 1.f};
-        env.ambientGround = {0.38f, 0.36f, 0.34f, 1.f};
-        env.fog = true;
-        env.fogColor = {0.86f, 0.90f, 0.95f, 1.f};
-        env.fogStart = 18.f;
-        env.fogEnd = 55.f;
+        // The game's own lighting: sun, ambient and fog.
+        Resources::SetRoot(TROLLEON_TEST_RESOURCES);
+        GameObject* lighting = Resources::LoadTemplateOrThrow("Environment/Supermarket");
+        Instantiate(*lighting);
+        const EnvironmentValues& env = RenderSettings::Current();
+        EXPECT_TRUE(env.fog);
 
         auto floorMat = Lit({0.62f, 0.64f, 0.68f, 1.f});
         auto shelfMat = Lit({0.78f, 0.78f, 0.76f, 1.f});
@@ -85,18 +86,9 @@ protected:
                 {std::sin(a) * r, 0.85f + i * 0.045f, 3.f + std::cos(a) * r}, {0.22f, 0.3f, 0.22f});
         }
         Put("Barrel", Primitives::Shared(PrimitiveType::Cylinder), barrelMat, {1.f, 0.5f, 9.f}, {0.7f, 1.f, 0.7f});
-        auto* shine = GameObject::Create("Shine")->AddComponent<ParticleSystem>();
+        GameObject* shine = Instantiate(*Resources::LoadTemplateOrThrow("Effects/ProductShine"));
         shine->GetTransform().SetPosition({-1.2f, 1.f, 7.f});
-        shine->Stop(true);
-        shine->SetStartColor({1.f, 0.95f, 0.6f, 0.9f});
-        shine->SetStartSize(0.12f, 0.2f);
-        shine->SetShape(ParticleShape::Sphere, 0.3f);
-        shine->Emit(20);
-
-        Light* sun = Sun({50.f, -30.f, 0.f});
-        sun->SetColor({1.f, 0.97f, 0.92f, 1.f});
-        sun->SetIntensity(0.85f);
-        sun->SetShadowDistance(30.f);
+        shine->GetComponent<ParticleSystem>()->Simulate(0.6f);
 
         GameObject* camGo = GameObject::Create("Main Camera");
         camGo->SetTag("MainCamera");
@@ -122,7 +114,8 @@ TEST_F(AisleLook, DenseAisleIsBrightFoggedShadowedAndCheapToDraw) {
     EXPECT_LE(st.drawCalls, 60) << st.Describe();
     EXPECT_GT(_batches, 0);
 
-    const Vector3 fogRgb{0.86f, 0.90f, 0.95f};
+    const Color fog = RenderSettings::Current().fogColor;
+    const Vector3 fogRgb{fog.r, fog.g, fog.b};
     auto toPixel = [&](const Vector3& world) {
         Vector3 v = cam->WorldToViewportPoint(world);
         return std::pair<int, int>{static_cast<int>(v.x * p.width), static_cast<int>(v.y * p.height)};

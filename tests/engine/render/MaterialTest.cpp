@@ -75,6 +75,18 @@ TEST_F(RenderAssets, RendererInstanceMaterialLeavesTheSharedOneAlone) {
     own->SetColor(Color::White());
     EXPECT_NE(shared->GetColor(), Color::White());
     EXPECT_EQ(r->SharedMaterial(), own);
+
+    // A shade over the model takes every slot, the own copy included; asking
+    // for an own material afterwards copies the shade, not the old one.
+    auto shade = std::make_shared<Material>(ShaderKind::Unlit);
+    r->SetSharedMaterials({shared, own, shared});
+    EXPECT_NE(r->GetMaterial(), shared); // a shared first slot is copied again, never edited
+    r->ReplaceMaterials(shade);
+    ASSERT_EQ(r->SharedMaterials().size(), 3u);
+    for (const auto& m : r->SharedMaterials()) EXPECT_EQ(m, shade);
+    auto copy = r->GetMaterial();
+    EXPECT_NE(copy, shade);
+    EXPECT_EQ(copy->Shader(), ShaderKind::Unlit);
 }
 
 TEST_F(RenderAssets, PngLoadsBottomRowFirstAndBrokenFilesAreRefused) {
@@ -143,6 +155,8 @@ TEST_F(RenderAssets, BadRenderFieldFormsNameTheValue) {
          [](const nlohmann::json& j, LoadContext& c) { std::shared_ptr<RenderTexture> t; FieldCodec<std::shared_ptr<RenderTexture>>::Read(t, j, c); }},
         {R"({"width": 64, "height": 64, "msaa": 4})", "/msaa: unknown render texture setting",
          [](const nlohmann::json& j, LoadContext& c) { std::shared_ptr<RenderTexture> t; FieldCodec<std::shared_ptr<RenderTexture>>::Read(t, j, c); }},
+        {R"({"width": 64, "height": 64, "antiAliasing": 3})", "/antiAliasing: expected 1, 2, 4 or 8 samples",
+         [](const nlohmann::json& j, LoadContext& c) { std::shared_ptr<RenderTexture> t; FieldCodec<std::shared_ptr<RenderTexture>>::Read(t, j, c); }},
         {R"({"shader": "toon"})", "/shader: expected one of \"lit\"",
          [](const nlohmann::json& j, LoadContext& c) { std::shared_ptr<Material> m; FieldCodec<std::shared_ptr<Material>>::Read(m, j, c); }},
         {R"({"colour": "#FFFFFF"})", "unknown material setting \"colour\"",
@@ -169,6 +183,9 @@ TEST_F(RenderAssets, BadRenderFieldFormsNameTheValue) {
     EXPECT_EQ(m.value, (1 << 0) | (1 << 5));
     FieldCodec<LayerMask>::Read(m, -1, ctx);
     EXPECT_TRUE(m.Contains(31));
+    std::shared_ptr<RenderTexture> t;
+    FieldCodec<std::shared_ptr<RenderTexture>>::Read(t, nlohmann::json::parse(R"({"width": 8, "height": 4, "antiAliasing": 4})"), ctx);
+    EXPECT_EQ(t->AntiAliasing(), 4);
 }
 
 TEST_F(RenderAssets, RenderersLeaveTheDrawListWhenSwitchedOffOrDestroyed) {

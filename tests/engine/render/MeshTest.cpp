@@ -98,6 +98,20 @@ TEST(Primitives, SharedFormsGiveOneMeshPerDistinctShape) {
     EXPECT_EQ(Primitives::Shared(odd), a);
 }
 
+TEST(Primitives, AColouredFormPaintsEveryVertexAndIsAMeshOfItsOwn) {
+    LoadContext ctx("Test/Shape.prefab.json");
+    auto white = Primitives::FromJson(nlohmann::json::parse(R"({"primitive": "box", "size": [1, 2, 1]})"), ctx);
+    auto red = Primitives::FromJson(nlohmann::json::parse(R"({"primitive": "box", "size": [1, 2, 1], "color": "#FF0000"})"), ctx);
+    auto red2 = Primitives::FromJson(nlohmann::json::parse(R"({"primitive": "box", "size": [1, 2, 1], "color": "#FF0000"})"), ctx);
+    auto plain = Primitives::FromJson(nlohmann::json::parse(R"({"primitive": "box", "size": [1, 2, 1], "color": "#FFFFFF"})"), ctx);
+    EXPECT_NE(red, white);
+    EXPECT_EQ(red, red2);
+    EXPECT_EQ(plain, white);
+    ASSERT_EQ(red->VertexCount(), white->VertexCount());
+    for (const Vertex& v : red->Vertices()) EXPECT_EQ(v.color, (Color32{255, 0, 0, 255}));
+    for (const Vertex& v : white->Vertices()) EXPECT_EQ(v.color, Color32{});
+}
+
 TEST(Primitives, WrittenForms) {
     LoadContext ctx("Test/Shape.prefab.json");
     auto box = Primitives::FromJson("box", ctx);

@@ -136,3 +136,41 @@ TEST_F(Particles, OwnGeneratorLeavesTheSharedSequenceAlone) {
         EXPECT_LE(glm::length(p.velocity), 3.f + 1e-4f);
     }
 }
+
+TEST_F(Particles, StopActionsAndTwoStartColours) {
+    struct Case {
+        ParticleStopAction action;
+        bool activeAfter, destroyedAfter;
+    } cases[] = {{ParticleStopAction::None, true, false},
+                 {ParticleStopAction::Disable, false, false},
+                 {ParticleStopAction::Destroy, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.action));
+        ParticleSystem* ps = Make();
+        ps->SetLooping(false);
+        ps->SetDuration(0.2f);
+        ps->SetRateOverTime(0.f);
+        ps->SetBursts({{0.f, 20}});
+        ps->SetStartLifetime(0.5f, 0.5f);
+        ps->SetStartColor({1, 0, 0, 1}, {0, 0, 1, 1});
+        ps->SetStopAction(c.action);
+        Ref<GameObject> go = &ps->GetGameObject();
+        ps->Play();
+        ASSERT_EQ(ps->ParticleCount(), 20);
+        float minR = 1, maxR = 0;
+        for (const auto& p : ps->Particles()) {
+            EXPECT_NEAR(p.color.r + p.color.b, 1.f, 1e-4f); // a mix of the two
+            minR = std::min(minR, p.color.r);
+            maxR = std::max(maxR, p.color.r);
+        }
+        EXPECT_GT(maxR - minR, 0.3f);
+        Frames(20); // a third of a second: emission over, particles alive
+        ASSERT_TRUE(go);
+        EXPECT_TRUE(go->ActiveSelf());
+        Frames(20);
+        EXPECT_EQ(!go, c.destroyedAfter);
+        if (go) {
+            EXPECT_EQ(go->ActiveSelf(), c.activeAfter);
+        }
+    }
+}

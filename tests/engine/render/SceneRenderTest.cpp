@@ -1,15 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <GLES3/gl3.h>
+
 #include <filesystem>
 
 #include "engine/core/Layers.h"
+#include "engine/core/Instantiate.h"
 #include "engine/core/Resources.h"
+#include "engine/core/World.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/MeshCombine.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/StaticBatching.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/UiBatch.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/engine/render/RenderTestFixture.h"
 
 using namespace engine;
@@ -343,4 +351,150 @@ TEST_F(SceneRender, DrawsTheSameAfterTheContextIsMadeAgain) {
     Picture second = Draw(*cam);
     EXPECT_EQ(first.rgba, second.rgba);
     EXPECT_GT(At(second, 2, 28).r, 0.9f); // top-left swatch is red
+}
+
+TEST_F(SceneRender, RawImageShowsTheCoinCamerasPictureTheRightWayUp) {
+    // The coin camera sees green above red; the screen camera only blue. The
+    // template's camera and raw image name one render texture asset.
+    Shape("Top", Primitives::Box({4, 1, 1}), Unlit({0.1f, 0.9f, 0.1f, 1.f}), {100, 0.5f, 5});
+    Shape("Bottom", Primitives::Box({4, 1, 1}), Unlit({0.9f, 0.1f, 0.1f, 1.f}), {100, -0.5f, 5});
+    GameObject::Create("Main")->AddComponent<Camera>()->SetBackgroundColor({0, 0, 1, 1});
+    GameObject* counter = Instantiate(*Resources::LoadTemplateOrThrow("Render/CoinCounter"));
+    auto* raw = counter->GetComponentInChildren<RawImage>();
+    auto* coin = counter->GetComponentInChildren<Camera>();
+    ASSERT_TRUE(raw && coin);
+    ASSERT_EQ(raw->GetRenderTexture(), coin->TargetTexture());
+    ASSERT_EQ(raw->Texture()->Width(), 32);
+    counter->GetComponentInChildren<Canvas>()->UpdateLayout();
+
+    for (Subsystem* sub : Subsystems::All()) sub->OnRender(); // cameras, then the UI
+    // The frame's totals take in the UI's draw as well.
+    EXPECT_EQ(GraphicsDevice::Stats().drawCalls, RenderSystem::LastFrameStats().drawCalls + 1);
+    Picture p = Screenshot::Capture();
+    Keep(p, "raw_image_coin_camera");
+    const int w = p.width, h = p.height;
+    Rgb top = Mean(p, w / 4, h * 3 / 4 - 4, w * 3 / 4, h * 3 / 4 + 4);
+    Rgb bottom = Mean(p, w / 4, h / 4 - 4, w * 3 / 4, h / 4 + 4);
+    EXPECT_GT(top.g, 0.8f);
+    EXPECT_GT(bottom.r, 0.8f);
+    EXPECT_LT(top.b + bottom.b, 0.3f); // no screen blue shows through
+
+    // A UI view outliving its render texture shows nothing rather than a
+    // texture id that may now belong to something else.
+    auto rt = std::make_shared<RenderTexture>(8, 8);
+    auto view = RenderTexture::ForUi(rt);
+    EXPECT_NE(view->externalId(), 0u);
+    rt.reset();
+    EXPECT_EQ(view->externalId(), 0u);
+}
+
+TEST_F(SceneRender, GlStateLeftByTheUiDoesNotLeakIntoTheNextFrame) {
+    // Two boxes of one material, told apart by vertex colour; whichever is
+    // nearer must show, whatever order they are drawn in.
+    auto red = MeshCombine::Combine({{Primitives::Shared(PrimitiveType::Box).get(), Matrix4x4(1.f), {1, 0, 0, 1}}});
+    auto blue = MeshCombine::Combine({{Primitives::Shared(PrimitiveType::Box).get(), Matrix4x4(1.f), {0, 0, 1, 1}}});
+    auto mat = Unlit(Color::White());
+    mat->SetVertexColors(true);
+    Camera* cam = MakeCamera({0, 0, 0}, {0, 0, 1}, 32, 32);
+    for (bool redNear : {true, false}) {
+        SCOPED_TRACE(redNear ? "red near" : "blue near");
+        GameObject* nearBox = Shape("Near", redNear ? red : blue, mat, {0, 0, 3});
+        GameObject* farBox = Shape("Far", redNear ? blue : red, mat, {0, 0, 8});
+        farBox->GetTransform().SetLocalScale(Vector3(6.f));
+        Draw(*cam);
+        // What the UI leaves behind after drawing its canvases.
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        Picture p = Draw(*cam);
+        Rgb centre = Mean(p, 14, 14, 18, 18);
+        EXPECT_GT(redNear ? centre.r : centre.b, 0.9f);
+        World::DestroyImmediate(nearBox);
+        World::DestroyImmediate(farBox);
+    }
+}
+
+TEST_F(SceneRender, MultisampledRenderTextureSmoothsEdges) {
+    // A box turned 30 degrees: its slanted edges over black.
+    GameObject* box = Shape("Box", Primitives::Box({2, 2, 0.1f}), Unlit({1.f, 1.f, 1.f, 1.f}), {0, 0, 5});
+    box->GetTransform().SetEulerAngles({0, 0, 30});
+    Camera* cam = MakeCamera({0, 0, 0}, {0, 0, 1}, 64, 64);
+    auto partial = [](const Picture& p) {
+        int n = 0;
+        for (size_t i = 0; i < p.rgba.size(); i += 4)
+            if (p.rgba[i] > 20 && p.rgba[i] < 235) ++n;
+        return n;
+    };
+    Picture hard = Draw(*cam);
+    EXPECT_EQ(partial(hard), 0);
+    cam->TargetTexture()->SetAntiAliasing(4);
+    Picture smooth = Draw(*cam);
+    Keep(smooth, "msaa");
+    EXPECT_GT(partial(smooth), 40); // the edge pixels are blends
+    // Inside and outside are as before.
+    EXPECT_NEAR(Mean(smooth, 30, 30, 34, 34).r, 1.f, 0.01f);
+    EXPECT_NEAR(Mean(smooth, 0, 0, 3, 3).r, 0.f, 0.01f);
+}
+
+TEST_F(SceneRender, ShadowsFadeOutTowardTheShadowDistance) {
+    // The floor is 10 units below the camera; the box's shadow lies on it.
+    Shape("Floor", Primitives::Plane({20.f, 20.f}), Lit({0.8f, 0.8f, 0.8f, 1.f}), {0, 0, 0});
+    Shape("Box", Primitives::Box(), Lit({0.9f, 0.15f, 0.15f, 1.f}), {0, 0.5f, 0});
+    Light* sun = Sun({50.f, 0.f, 0.f});
+    Camera* cam = TopDown();
+    float darkness[3];
+    const float distances[3] = {40.f, 10.8f, 10.2f}; // well past, near and at the end of the fade
+    for (int i = 0; i < 3; ++i) {
+        sun->SetShadowDistance(distances[i]);
+        Picture p = Draw(*cam);
+        darkness[i] = Mean(p, 54, 20, 74, 30).Luma() - Mean(p, 54, 86, 74, 96).Luma();
+    }
+    EXPECT_GT(darkness[0], 0.1f);
+    EXPECT_LT(darkness[1], darkness[0] * 0.8f);
+    EXPECT_GT(darkness[1], darkness[0] * 0.2f);
+    EXPECT_LT(darkness[2], darkness[0] * 0.25f);
+}
+
+TEST_F(SceneRender, BlendedParticlesDrawFarToNear) {
+    auto* ps = GameObject::Create("Smoke")->AddComponent<ParticleSystem>();
+    ps->Stop(true);
+    auto mat = std::make_shared<Material>(ShaderKind::Particles);
+    mat->SetBlend(BlendMode::Alpha);
+    ps->SetSharedMaterial(mat);
+    ps->SetSimulationSpace(SimulationSpace::World);
+    ps->SetShape(ParticleShape::Point);
+    ps->SetStartSpeed(0.f, 0.f);
+    ps->SetStartSize(3.f, 3.f);
+    ps->SetStartLifetime(10.f, 10.f);
+    // The near red puff is emitted first, the far blue one after it.
+    ps->GetTransform().SetPosition({0, 0, 4});
+    ps->SetStartColor({1, 0, 0, 0.7f});
+    ps->Emit(1);
+    ps->GetTransform().SetPosition({0, 0, 6});
+    ps->SetStartColor({0, 0, 1, 0.7f});
+    ps->Emit(1);
+    Camera* cam = MakeCamera({0, 0, 0}, {0, 0, 1}, 32, 32);
+    Rgb centre = Mean(Draw(*cam), 15, 15, 17, 17);
+    EXPECT_GT(centre.r, 2.f * centre.b); // red over blue
+}
+
+TEST_F(SceneRender, ShadowPassDrawsInstancedColoursOfOneMeshTogether) {
+    // Pooled product materials: three colours, one mesh, all casting.
+    Shape("Floor", Primitives::Plane({20.f, 20.f}), Lit({0.8f, 0.8f, 0.8f, 1.f}), {0, 0, 0})
+        ->GetComponent<MeshRenderer>()
+        ->SetCastShadows(false);
+    const Color colours[] = {{0.9f, 0.2f, 0.2f, 1}, {0.2f, 0.9f, 0.2f, 1}, {0.2f, 0.2f, 0.9f, 1}};
+    for (int k = 0; k < 3; ++k) {
+        auto m = Lit(colours[k]);
+        m->SetEnableInstancing(true);
+        for (int i = 0; i < 10; ++i)
+            Shape("P", Primitives::Shared(PrimitiveType::Box), m, {-1.5f + 0.3f * static_cast<float>(i), 0.5f, -1.f + k * 1.f})
+                ->GetTransform()
+                .SetLocalScale(Vector3(0.2f));
+    }
+    Sun({50.f, 0.f, 0.f});
+    Draw(*TopDown());
+    const RenderStats& st = RenderSystem::LastFrameStats();
+    EXPECT_EQ(st.shadowDrawCalls, 1);
+    EXPECT_EQ(st.drawCalls, 1 + 3 + 1); // shadows, one per colour, the floor
 }

@@ -93,7 +93,9 @@ TEST_F(Controls, DropdownSelectionRaisesOneChange) {
     std::vector<int> changes;
     d->OnValueChanged.Add([&](int v) { changes.push_back(v); });
     // The caption is found on the control's child in data; here it is set by hand.
+    d->SetCaptionText(caption);
     d->SetValueWithoutNotify(0);
+    EXPECT_EQ(caption->GetText(), "English");
     Frame();
 
     Tap({180, 420});
@@ -109,6 +111,7 @@ TEST_F(Controls, DropdownSelectionRaisesOneChange) {
     EXPECT_FALSE(d->IsExpanded());
     EXPECT_EQ(changes, std::vector<int>{1});
     EXPECT_EQ(d->Value(), 1);
+    EXPECT_EQ(caption->GetText(), "Russian");
 
     // Choosing the shown option again changes nothing; a click beside the list closes it.
     Tap({180, 420});
@@ -125,6 +128,16 @@ TEST_F(Controls, DropdownSelectionRaisesOneChange) {
     EXPECT_EQ(changes, (std::vector<int>{1, 2}));
     d->ClearOptions();
     EXPECT_EQ(d->Value(), 0);
+
+    // An option's picture shows beside its text in the list.
+    auto flag = Sprite::Solid(8, 200, 30, 30);
+    d->SetOptions({{"Deutsch", flag}, {"English", nullptr}});
+    d->Show();
+    ASSERT_EQ(d->ListItems().size(), 2u);
+    Transform* pic = d->ListItems()[0]->GetTransform().Find("Item Image");
+    ASSERT_NE(pic, nullptr);
+    EXPECT_EQ(pic->GetGameObject().GetComponent<Image>()->GetSprite(), flag);
+    EXPECT_EQ(d->ListItems()[1]->GetTransform().Find("Item Image"), nullptr);
 }
 
 TEST_F(Controls, ToggleFlipsOnClickOnly) {

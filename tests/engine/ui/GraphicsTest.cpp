@@ -7,6 +7,9 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/SpriteAtlas.h"
+#include "engine/ui/UiShine.h"
+#include "engine/ui/UiRenderer.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "tests/engine/ui/UiFixture.h"
 
@@ -231,4 +234,142 @@ TEST_F(TextLayout, GlyphsAreRasterisedAtTheScreenSize) {
     t->SetFontSize(15);
     t->MainTexture();
     EXPECT_EQ(t->GetFont()->AtlasCount(), before + 1);
+}
+
+// Glyphs are made as text asks for them: a short title at a big size costs
+// a small atlas, and an atlas that grows while a frame is built keeps every
+// label's glyphs where its quads say (none samples an empty patch).
+TEST_F(TextLayout, AtlasHoldsTheGlyphsInUseAndGrowsWithoutLosingThem) {
+    Screen::SetSize(1080, 1920);
+    RectTransform& canvas = MakeCanvas();
+    RectTransform& title = MakeRect("Title", &canvas, Vector2(.5f), Vector2(.5f), {0, 250}, {340, 60});
+    auto* t = title.GetGameObject().AddComponent<Text>();
+    t->SetFontSize(40); // 120 pixels on this screen
+    t->SetText("Level complete!");
+    t->PrepareForDraw();
+    UiTexture* atlas = t->MainTexture();
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_LE(size_t(atlas->Width()) * size_t(atlas->Height()), size_t(512) * 512) << "only the glyphs in use";
+    const int before = atlas->Width() * atlas->Height();
+
+    // A second label at the same size, drawn after the title, needs many more glyphs.
+    std::string all;
+    for (char32_t c = U'А'; c <= U'я'; ++c) {
+        char buf[3] = {char(0xC0 | (uint32_t(c) >> 6)), char(0x80 | (uint32_t(c) & 0x3F)), 0};
+        all += buf;
+    }
+    all += " ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz 0123456789 ÄÖÜßçãéñ";
+    RectTransform& body = MakeRect("Body", &canvas, Vector2(.5f), Vector2(.5f), {0, -60}, {340, 560});
+    auto* b = body.GetGameObject().AddComponent<Text>();
+    b->SetFontSize(40);
+    b->SetText(all);
+    Canvas::ForceUpdateCanvases();
+
+    const std::u32string titleGlyphs = U"Levelcomplete!";
+    UiFrame f = UiRenderer::BuildFrame();
+    EXPECT_GT(atlas->Width() * atlas->Height(), before) << "the atlas grew";
+    size_t quads = 0;
+    for (const UiBatch& batch : f.batches) {
+        if (batch.texture != atlas) continue;
+        for (uint32_t i = batch.firstIndex; i + 5 < batch.firstIndex + batch.indexCount; i += 6) {
+            const uint32_t v = f.indices[i]; // quads are four vertices, six indices
+            float u0 = 1, u1 = 0, v0 = 1, v1 = 0;
+            for (uint32_t k = 0; k < 4; ++k) {
+                u0 = std::min(u0, f.vertices[v + k].uv.x), u1 = std::max(u1, f.vertices[v + k].uv.x);
+                v0 = std::min(v0, f.vertices[v + k].uv.y), v1 = std::max(v1, f.vertices[v + k].uv.y);
+            }
+            int ink = 0;
+            for (int y = int((1.f - v1) * atlas->Height()); y < int((1.f - v0) * atlas->Height()); ++y)
+                for (int x = int(u0 * atlas->Width()); x < int(u1 * atlas->Width()); ++x)
+                    ink = std::max(ink, int(atlas->Pixels()[size_t(y) * size_t(atlas->Width()) + size_t(x)]));
+            ASSERT_GT(ink, 100) << "quad " << quads << " samples an empty patch";
+            if (quads < titleGlyphs.size()) { // the title's quads come first, and still match its glyphs
+                GlyphQuad g;
+                ASSERT_TRUE(t->GetFont()->Glyph(120, titleGlyphs[quads], g));
+                EXPECT_NEAR(u0, g.u0, 1e-6f) << "glyph " << quads;
+                EXPECT_NEAR(v0, g.v0, 1e-6f) << "glyph " << quads;
+            }
+            ++quads;
+        }
+    }
+    EXPECT_GT(quads, 120u);
+}
+
+TEST_F(Graphics, ShineSweepsInsideItsRectanglePausesAndStops) {
+    RectTransform& canvas = MakeCanvas();
+    RectTransform& rt = MakeRect("Shine", &canvas, Vector2(.5f), Vector2(.5f), {0, 0}, {200, 60});
+    auto* shine = rt.GetGameObject().AddComponent<UiShine>();
+    shine->SetSweepTime(0.5f);
+    shine->SetPause(1.f);
+    EXPECT_FALSE(shine->RaycastTarget());
+    ASSERT_TRUE(shine->IsPlaying()) << "plays once switched on";
+    EXPECT_TRUE(MeshOf(*shine).indices.empty()) << "the band starts wholly outside, on the left";
+
+    engine::Time::SetTimeScale(0.f); // it runs on real time
+    float lastCentre = -1e9f;
+    for (int step = 1; step <= 4; ++step) {
+        Frames(6, 1.f / 60.f); // a fifth of the sweep each time
+        SCOPED_TRACE(step);
+        UiMesh m = MeshOf(*shine);
+        ASSERT_FALSE(m.indices.empty());
+        float peak = 0.f, centre = 0.f;
+        for (const UiVertex& v : m.vertices) {
+            EXPECT_GE(v.position.x, -100.001f);
+            EXPECT_LE(v.position.x, 100.001f);
+            EXPECT_GE(v.position.y, -30.001f);
+            EXPECT_LE(v.position.y, 30.001f);
+            if (v.color.a > peak) peak = v.color.a, centre = v.position.x;
+        }
+        EXPECT_GT(peak, 0.99f) << "the band's bright centre is inside";
+        EXPECT_GT(centre, lastCentre) << "it moves left to right";
+        lastCentre = centre;
+    }
+    Frames(12, 1.f / 60.f); // past the sweep: pausing
+    EXPECT_LT(shine->SweepProgress(), 0.f);
+    EXPECT_TRUE(MeshOf(*shine).indices.empty());
+    Frames(60, 1.f / 60.f); // the pause is over: sweeping again
+    EXPECT_GE(shine->SweepProgress(), 0.f);
+    shine->Stop();
+    EXPECT_TRUE(MeshOf(*shine).indices.empty());
+    engine::Time::SetTimeScale(1.f);
+}
+
+// Small pictures share pages: icons next to each other draw in one batch,
+// each maps onto its own patch, and the gutter repeats its edge pixels.
+TEST_F(Graphics, SmallPicturesShareAPageAndDrawTogether) {
+    auto solid = [](int w, int h, uint8_t r, uint8_t g, uint8_t b) {
+        std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
+        for (size_t i = 0; i < px.size(); i += 4) px[i] = r, px[i + 1] = g, px[i + 2] = b, px[i + 3] = 255;
+        return px;
+    };
+    SpriteAtlas::Reset(); // a fresh page, whatever earlier tests packed
+    auto red = SpriteAtlas::Pack(20, 10, solid(20, 10, 255, 0, 0));
+    auto blue = SpriteAtlas::Pack(10, 20, solid(10, 20, 0, 0, 255));
+    ASSERT_TRUE(red && blue);
+    EXPECT_EQ(red->Texture(), blue->Texture());
+    EXPECT_EQ(red->Width(), 20);
+    EXPECT_EQ(blue->Height(), 20);
+    EXPECT_EQ(SpriteAtlas::Pack(300, 20, solid(300, 20, 0, 0, 0)), nullptr) << "big pictures keep their own texture";
+
+    const UiTexture& page = *red->Texture();
+    auto pixelAt = [&](const Sprite& s, Vector2 uv, int dx = 0) {
+        Vector2 t = s.TextureUv(uv);
+        int x = int(t.x * page.Width()) + dx, y = int((1.f - t.y) * page.Height());
+        return &page.Pixels()[(size_t(y) * size_t(page.Width()) + size_t(x)) * 4];
+    };
+    EXPECT_EQ(pixelAt(*red, {0.5f, 0.5f})[0], 255);
+    EXPECT_EQ(pixelAt(*blue, {0.5f, 0.5f})[2], 255);
+    EXPECT_EQ(pixelAt(*red, {0.f, 0.5f}, -1)[0], 255) << "the gutter repeats the edge";
+    EXPECT_EQ(pixelAt(*red, {0.f, 0.5f}, -1)[3], 255);
+
+    // Shipped icons in a row: one texture, one batch.
+    Resources::SetRoot(TROLLEON_TEST_RESOURCES);
+    RectTransform& canvas = MakeCanvas();
+    for (const char* name : {"coin", "key", "star", "gift", "lock", "flag_ru", "play"}) {
+        Image* img = MakeImage(canvas, {40, 40});
+        img->SetSprite(Resources::LoadShared<Sprite>(std::string("UI/Icons/") + name));
+        ASSERT_TRUE(img->GetSprite() && img->GetSprite()->IsPacked()) << name;
+    }
+    UiFrame f = UiRenderer::BuildFrame();
+    EXPECT_EQ(f.batches.size(), 1u);
 }

@@ -14,6 +14,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiShine.h"
 #include "engine/ui/UiRenderer.h"
 #include "tests/engine/ui/UiFixture.h"
 
@@ -105,6 +106,9 @@ TEST_F(UiRender, DemoScreenWithPanelBarButtonSliderTextAndIcons) {
     RectTransform& button = MakeRect("Play", &panel, {.5f, 1}, {.5f, 1}, {0, -240}, {200, 64});
     AddImage(button, "button", Color::FromBytes(76, 175, 80))->SetType(ImageType::Sliced);
     button.GetGameObject().AddComponent<Button>();
+    // Its shine, kept off the rounded ends and the lip, caught mid-sweep.
+    RectTransform& shineRect = MakeRect("Shine", &button, {0, 0}, {1, 1}, {0, 4}, {-56, -8});
+    shineRect.GetGameObject().AddComponent<UiShine>();
     RectTransform& caption = MakeRect("Text", &button, {0, 0}, {1, 1}, {0, 4}, {0, 0});
     AddText(caption, "Играть", 28, TextAnchor::MiddleCenter);
 
@@ -144,11 +148,12 @@ TEST_F(UiRender, DemoScreenWithPanelBarButtonSliderTextAndIcons) {
     trow->SetSpacing(4.f);
     trow->SetChildAlignment(TextAnchor::MiddleCenter);
     for (const char* name : {"play", "shop", "settings", "sound_on", "sound_off", "vibration_on", "vibration_off",
-                             "close", "check", "video", "arrow"}) {
+                             "close", "check", "video", "arrow", "hand"}) {
         RectTransform& holder = MakeRect(name, &tools, Vector2(.5f), Vector2(.5f), {0, 0}, {22, 22});
         AddImage(holder, name, Color::FromBytes(60, 90, 140));
     }
 
+    Frames(20);
     Canvas::ForceUpdateCanvases();
     glClearColor(0.f, 0.f, 0.f, 1.f);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -159,8 +164,9 @@ TEST_F(UiRender, DemoScreenWithPanelBarButtonSliderTextAndIcons) {
     stbi_flip_vertically_on_write(1);
     ASSERT_TRUE(stbi_write_png(out.string().c_str(), px.w, px.h, 4, px.rgba.data(), px.w * 4));
 
-    // Graphics that share a texture draw together: fewer draws than graphics.
-    EXPECT_LT(UiRenderer::LastDrawCalls(), 40);
+    // Graphics that share a texture draw together: the pictures share a page,
+    // so the screen's forty-odd graphics take a dozen draws at most.
+    EXPECT_LE(UiRenderer::LastDrawCalls(), 12);
     EXPECT_EQ(size_t(UiRenderer::LastDrawCalls()), frame.batches.size());
 
     // The bar: filled at 30 % of its width, empty at 45 %.
@@ -248,4 +254,21 @@ TEST_F(UiRender, RawImageShowsARenderTextureUpright) {
     const int x = int((c[0].x + c[2].x) / 2.f);
     EXPECT_TRUE(Near(p.At(x, int(c[0].y + (c[2].y - c[0].y) * 0.8f)), 255, 0, 0)) << "red on top";
     EXPECT_TRUE(Near(p.At(x, int(c[0].y + (c[2].y - c[0].y) * 0.2f)), 0, 0, 255)) << "blue below";
+}
+
+// The canvases draw after the cameras every frame: the scene renderer's
+// next frame still gets the depth test and the blending it asks for.
+TEST_F(UiRender, SceneStateHoldsAfterTheCanvasesDraw) {
+    RectTransform& canvas = MakeCanvas();
+    AddImage(MakeRect("Panel", &canvas), "panel");
+    Canvas::ForceUpdateCanvases();
+    GraphicsDevice::SetDepth(true, true);
+    GraphicsDevice::SetBlend(BlendMode::Alpha);
+    UiRenderer::Draw(UiRenderer::BuildFrame(), Window::DrawableWidth(), Window::DrawableHeight());
+    GraphicsDevice::SetDepth(true, true);
+    GraphicsDevice::SetBlend(BlendMode::Alpha);
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    GLint src = 0;
+    glGetIntegerv(GL_BLEND_SRC_RGB, &src);
+    EXPECT_EQ(src, GL_SRC_ALPHA);
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Resources.h"
 #include "engine/fx/FeedbackPlayer.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/vcam/CameraBrain.h"
 #include "engine/vcam/TargetGroup.h"
 #include "engine/vcam/VirtualCamera.h"
@@ -34,6 +35,7 @@ protected:
         GameObject* main = GameObject::Create("Main Camera");
         brain = main->AddComponent<CameraBrain>();
         lens = main->AddComponent<LensProbe>();
+        camera = main->AddComponent<Camera>();
         brain->CameraActivated.Add([this](VirtualCamera* in, VirtualCamera* out) {
             changes.push_back({in, out, brain->ActiveBlendDuration()});
         });
@@ -56,6 +58,7 @@ protected:
     };
     CameraBrain* brain = nullptr;
     LensProbe* lens = nullptr;
+    Camera* camera = nullptr;
     std::vector<Change> changes;
 };
 
@@ -81,6 +84,7 @@ TEST_F(Cameras, BrainBlendsFromAToBOverTheBlendTimeAndReportsIt) {
     Frames(4, DT); // half of the blend: ease-in-out is at 0.5
     EXPECT_NEAR(brain->GetTransform().Position().x, 5.f, 1e-4f);
     EXPECT_NEAR(lens->last.fieldOfView, 60.f, 1e-3f);
+    EXPECT_NEAR(camera->FieldOfView(), 60.f, 1e-3f);
     Frame(DT); // 0.625: past half, ease-in-out runs ahead of linear
     EXPECT_GT(brain->GetTransform().Position().x, 6.25f);
     Frames(3, DT);
@@ -104,6 +108,33 @@ TEST_F(Cameras, ReactivatingTheActiveCameraKeepsExactlyOneLiveCamera) {
     EXPECT_EQ(brain->ActiveVirtualCamera(), start);
     EXPECT_FALSE(brain->IsBlending());
     EXPECT_EQ(changes.size(), 1u);
+}
+
+TEST_F(Cameras, AFrameWithoutLiveCamerasHoldsThePoseAndRaisesNothing) {
+    brain->SetDefaultBlend({CameraBlendStyle::Linear, 1.f});
+    VirtualCamera* start = Still("Start", {0, 0, 0}, 60);
+    VirtualCamera* play = Still("Play", {0, 10, 0}, 60);
+    start->GetGameObject().SetActive(true);
+    Frame(DT);
+    // A rig giving its cameras a new target: all switched off for a frame, then on.
+    for (VirtualCamera* v : {start, play}) v->SetEnabled(false);
+    Frame(DT);
+    EXPECT_EQ(brain->ActiveVirtualCamera(), start);
+    EXPECT_EQ(brain->GetTransform().Position(), Vector3(0, 0, 0));
+    for (VirtualCamera* v : {start, play}) v->SetEnabled(true);
+    Frame(DT);
+    EXPECT_EQ(changes.size(), 1u);
+    EXPECT_FALSE(brain->IsBlending());
+
+    // A camera that comes back other than the last blends from the held pose.
+    start->GetGameObject().SetActive(false);
+    Frame(DT);
+    play->GetGameObject().SetActive(true);
+    Frame(DT);
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_EQ(changes[1].in, play);
+    EXPECT_EQ(changes[1].out, start);
+    EXPECT_TRUE(brain->IsBlending());
 }
 
 TEST_F(Cameras, PriorityWinsAndTheLastActivatedBreaksTies) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,31 @@ TEST_F(CameraRig, GroupTargetsGetTheirWeightsOrOnesAndTooFewParametersFail) {
     EXPECT_FLOAT_EQ(group->Targets()[0].weight, 3.f);
     EXPECT_FLOAT_EQ(group->Targets()[1].radius, 2.f);
     EXPECT_NEAR(group->GetTransform().Position().x, 1.f, 1e-4f); // (3*0 + 1*4) / 4
+}
+
+// The views the game is framed by: start close behind the runner, play
+// behind and above with the pile in sight, finish wide and high.
+TEST_F(CameraRig, PhaseViewsSitBehindAndAboveTheRunnerTheFinishWidest) {
+    engine::Transform* runner = Target("Runner", {3, 0, 20});
+    runner->SetRotation(engine::Quat::Euler(0.f, 90.f, 0.f)); // running along +x
+    CameraManager::SetTarget(runner);
+    std::map<CameraTypeEnum, engine::Vector3> seen;
+    for (CameraTypeEnum t : {CameraTypeEnum::START, CameraTypeEnum::PLAY, CameraTypeEnum::FINISH}) {
+        CameraManager::Activate(t);
+        Frames(240); // blend and damping settle
+        engine::Vector3 local = engine::Quat::Inverse(runner->Rotation()) * (CameraManager::Main()->GetTransform().Position() -
+                                                                            runner->Position());
+        seen[t] = local;
+        EXPECT_LT(local.z, -3.f) << CameraTypeName(t) << ": behind";
+        EXPECT_GT(local.y, 2.f) << CameraTypeName(t) << ": above";
+        // The runner is in the middle third of the picture's width.
+        engine::Vector3 vp = CameraManager::Main()->WorldToViewportPoint(runner->Position() + engine::Vector3(0, 1, 0));
+        EXPECT_GT(vp.x, 0.2f) << CameraTypeName(t);
+        EXPECT_LT(vp.x, 0.8f) << CameraTypeName(t);
+        EXPECT_GT(vp.z, 0.f) << CameraTypeName(t);
+    }
+    EXPECT_GT(engine::Vec3::Magnitude(seen[CameraTypeEnum::PLAY]), engine::Vec3::Magnitude(seen[CameraTypeEnum::START]));
+    EXPECT_GT(engine::Vec3::Magnitude(seen[CameraTypeEnum::FINISH]), engine::Vec3::Magnitude(seen[CameraTypeEnum::PLAY]));
 }
 
 TEST_F(CameraRig, SwitchCamerasCycleAndRejectAnIndexOutside) {

@@ -8,8 +8,10 @@ using game::CommandLine;
 
 TEST(CommandLineTest, ParsesTheDocumentedOptions) {
     auto c = CommandLine::Parse({"--headless", "--render", "--screenshot", "out.png", "--at-frame", "30", "--seed", "7",
-                                 "--frames", "120", "--data-dir", "/tmp/d", "--level", "3", "--autoplay", "--levels", "2"});
+                                 "--frames", "120", "--data-dir", "/tmp/d", "--level", "3", "--autoplay", "--levels", "2", "--stats"});
     EXPECT_TRUE(c.headless);
+    EXPECT_TRUE(c.stats);
+    EXPECT_FALSE(CommandLine::Parse({}).stats);
     EXPECT_TRUE(c.render);
     EXPECT_TRUE(c.autoplay);
     EXPECT_EQ(c.screenshot, "out.png");

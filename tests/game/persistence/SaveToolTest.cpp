@@ -40,6 +40,19 @@ ShellRun Shell(const std::string& command) {
     return r;
 }
 
+// Before every strace run: LeakSanitizer cannot work under ptrace, so a
+// sanitizer build of the tool leaves its leak check out there.
+const std::string TRACED = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" strace -f -qq ";
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool SANITIZED = true;
+#else
+constexpr bool SANITIZED = false;
+#endif
+
+// strace is installed and may trace here (containers can forbid ptrace).
+bool CanStrace() { return Shell(TRACED + "-o /dev/null true >/dev/null 2>&1").exit == 0; }
+
 class SaveToolTest : public PersistTest {
 protected:
     void SetUp() override {
@@ -69,7 +82,7 @@ protected:
         std::string list;
         for (const auto& n : names) list += (list.empty() ? "" : ",") + n;
         std::string trace = (dir / "trace").string();
-        EXPECT_EQ(Shell("strace -f -qq -o " + trace + " -e trace=" + list + " " + Pack(2) + " >/dev/null 2>&1").exit, 0);
+        EXPECT_EQ(Shell(TRACED + "-o " + trace + " -e trace=" + list + " " + Pack(2) + " >/dev/null 2>&1").exit, 0);
         std::ifstream in(trace);
         std::map<std::string, int> counts;
         std::string line;
@@ -101,11 +114,19 @@ TEST_F(SaveToolTest, DumpPrintsEveryFieldOrTheError) {
     ShellRun missing = Shell(TOOL + " save dump " + (dir / "none.dat").string() + " --device-id " + DEVICE + " 2>&1");
     EXPECT_NE(missing.exit, 0);
     EXPECT_NE(missing.out.find("NO_FILE()"), std::string::npos) << missing.out;
+
+    // A name that is not valid UTF-8 is shown, not refused.
+    game::DataSave odd = MakeSave(3);
+    odd.local->player.name = "Ann\xFF";
+    ASSERT_TRUE(game::Persister::SaveToFile(odd, file, SECRET).IsOk());
+    ShellRun shown = Shell(TOOL + " save dump " + file + " --device-id " + DEVICE + " 2>/dev/null");
+    ASSERT_EQ(shown.exit, 0);
+    EXPECT_EQ(nlohmann::json::parse(shown.out)["local"]["player"]["name"], "Ann\xEF\xBF\xBD");
 }
 
 // SIGKILL at the N-th call of each kind, for every N the save makes.
 TEST_F(SaveToolTest, KillAtEverySystemCallOfASave) {
-    if (Shell("command -v strace >/dev/null").exit != 0) GTEST_SKIP() << "needs strace";
+    if (!CanStrace()) GTEST_SKIP() << "needs strace, allowed to trace processes here";
     ASSERT_EQ(Shell(Pack(1) + " >/dev/null 2>&1").exit, 0);
     auto counts = CountCalls({"openat", "write", "fsync", "rename", "link", "unlink"});
     ASSERT_GE(counts["fsync"], 2);
@@ -116,7 +137,7 @@ TEST_F(SaveToolTest, KillAtEverySystemCallOfASave) {
         for (int n = 1; n <= count; ++n) {
             SCOPED_TRACE(name + " #" + std::to_string(n));
             ASSERT_EQ(Shell(Pack(1) + " >/dev/null 2>&1").exit, 0);
-            Shell("strace -f -qq -o /dev/null -e trace=" + name + " -e inject=" + name + ":signal=SIGKILL:when=" +
+            Shell(TRACED + "-o /dev/null -e trace=" + name + " -e inject=" + name + ":signal=SIGKILL:when=" +
                   std::to_string(n) + " " + Pack(2) + " >/dev/null 2>&1");
             int64_t g = StartupGeneration();
             EXPECT_TRUE(g == 1 || g == 2) << g;
@@ -129,7 +150,9 @@ TEST_F(SaveToolTest, KillAtEverySystemCallOfASave) {
 // EIO or ENOSPC at the N-th call: the tool reports it, the last good save loads,
 // and no temporary file stays.
 TEST_F(SaveToolTest, InjectedErrorsAtEverySystemCallOfASave) {
-    if (Shell("command -v strace >/dev/null").exit != 0) GTEST_SKIP() << "needs strace";
+    if (!CanStrace()) GTEST_SKIP() << "needs strace, allowed to trace processes here";
+    // The sanitizer runtime makes writes of its own at start-up and aborts when one fails.
+    if (SANITIZED) GTEST_SKIP() << "not in sanitizer builds: injected errors would hit the sanitizer's own calls";
     ASSERT_EQ(Shell(Pack(1) + " >/dev/null 2>&1").exit, 0);
     auto counts = CountCalls({"write", "fsync", "rename", "link"});
     for (const char* error : {"EIO", "ENOSPC"}) {
@@ -137,7 +160,7 @@ TEST_F(SaveToolTest, InjectedErrorsAtEverySystemCallOfASave) {
             for (int n = 1; n <= count; ++n) {
                 SCOPED_TRACE(name + " #" + std::to_string(n) + " " + error);
                 ASSERT_EQ(Shell(Pack(1) + " >/dev/null 2>&1").exit, 0);
-                ShellRun r = Shell("strace -f -qq -o /dev/null -e trace=" + name + " -e inject=" + name + ":error=" + error +
+                ShellRun r = Shell(TRACED + "-o /dev/null -e trace=" + name + " -e inject=" + name + ":error=" + error +
                               ":when=" + std::to_string(n) + " " + Pack(2) + " 2>/dev/null");
                 int64_t g = StartupGeneration();
                 if (r.exit == 0) {

@@ -4,6 +4,8 @@
 #include <regex>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/Resources.h"
 #include "game/services/QuenvarSDK.h"
 #include "tests/engine/EngineTestFixture.h"
 
@@ -38,6 +40,14 @@ TEST_F(QuenvarSDKTest, AnalyticsExistsOnceTheObjectIsAlive) {
     AnalyticsManager& a = Start();
     engine::GameObject::Create("Second")->AddComponent<QuenvarSDK>();
     EXPECT_EQ(QuenvarSDK::Analytics(), &a) << "a second SDK object keeps the first one's records";
+}
+
+TEST_F(QuenvarSDKTest, ShippedTemplateFillsTheAnalytics) {
+    engine::Resources::SetRoot(TROLLEON_TEST_RESOURCES);
+    engine::GameObject* tpl = engine::Resources::LoadTemplate("Main/QuenvarSDK");
+    ASSERT_NE(tpl, nullptr);
+    engine::Instantiate(*tpl);
+    EXPECT_NE(QuenvarSDK::Analytics(), nullptr);
 }
 
 TEST_F(QuenvarSDKTest, OneRecordPerLevelNumber) {

@@ -1,0 +1,105 @@
+// Frames of a stretch of track with 20 shoppers: standing (animated, their
+// ragdoll bodies inert) and in the two seconds after all of them were
+// knocked over (20 ragdolls falling and settling). Reports CPU time of a
+// whole 0.02 s frame (updates, physics, animation), median and 99th percentile.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <ctime>
+#include <fstream>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/platform/Engine.h"
+#include "engine/platform/Subsystem.h"
+#include "game/gameplay/obstacles/ObstacleCharacter.h"
+
+namespace bench_obstacles {
+
+using namespace engine;
+
+void Reset() {
+    Routines::StopAll();
+    for (Subsystem* s : Subsystems::All()) s->OnShutdown();
+    SceneManager::Reset();
+    World::Instance().Clear();
+}
+
+double ThreadCpuMicros() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
+}
+
+std::vector<game::ObstacleCharacter*> Build() {
+    Resources::SetRoot(TROLLEON_RESOURCES_DIR);
+    std::ifstream layers(std::string(TROLLEON_RESOURCES_DIR) + "/layers.json");
+    nlohmann::json j = nlohmann::json::parse(layers);
+    for (auto it = j.begin(); it != j.end(); ++it) Layers::Define(std::stoi(it.key()), it.value().get<std::string>());
+    auto* floor = GameObject::Create("Floor");
+    auto* box = floor->AddComponent<BoxCollider>();
+    box->SetSize({20.f, 1.f, 80.f});
+    box->SetCenter({0.f, -0.5f, 0.f});
+    const char* kinds[] = {"Obstacles/ShopperMan", "Obstacles/ShopperWoman", "Obstacles/ShopperGranny", "Obstacles/ShopperClerk"};
+    std::vector<game::ObstacleCharacter*> shoppers;
+    for (int i = 0; i < 20; ++i) {
+        GameObject* tpl = Resources::LoadTemplate(kinds[i % 4]);
+        GameObject* go = Instantiate(*tpl, Vector3(-1.5f + 1.5f * static_cast<float>(i % 3), 0.f, 3.f * static_cast<float>(i)),
+                                     Quat::Euler(0.f, 180.f, 0.f));
+        shoppers.push_back(go->GetComponent<game::ObstacleCharacter>());
+    }
+    for (int i = 0; i < 10; ++i) Engine::StepWith(0.02f);
+    return shoppers;
+}
+
+void Report(benchmark::State& state, std::vector<double>& times) {
+    std::sort(times.begin(), times.end());
+    auto at = [&](double q) { return times[std::min(times.size() - 1, static_cast<size_t>(q * static_cast<double>(times.size())))]; };
+    state.counters["median_us"] = at(0.5);
+    state.counters["p99_us"] = at(0.99);
+}
+
+void BM_ShoppersStanding(benchmark::State& state) {
+    Reset();
+    Build();
+    std::vector<double> times;
+    for (auto _ : state) {
+        double t0 = ThreadCpuMicros();
+        Engine::StepWith(0.02f);
+        times.push_back(ThreadCpuMicros() - t0);
+    }
+    Report(state, times);
+    Reset();
+}
+BENCHMARK(BM_ShoppersStanding)->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+void BM_ShoppersKnockedOver(benchmark::State& state) {
+    std::vector<double> times;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Reset();
+        auto shoppers = Build();
+        for (auto* s : shoppers) s->Ragdollize(Vec3::forward);
+        state.ResumeTiming();
+        for (int f = 0; f < 100; ++f) {
+            double t0 = ThreadCpuMicros();
+            Engine::StepWith(0.02f);
+            times.push_back(ThreadCpuMicros() - t0);
+        }
+    }
+    Report(state, times);
+    Reset();
+}
+BENCHMARK(BM_ShoppersKnockedOver)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+} // namespace bench_obstacles

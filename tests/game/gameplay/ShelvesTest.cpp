@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "game/gameplay/player/PlayerProductSensor.h"
+#include "game/gameplay/shelves/MathfHelper.h"
+#include "game/gameplay/shelves/ProductShelf.h"
+#include "game/gameplay/shelves/ProductShelfBootstrap.h"
+#include "game/gameplay/shelves/ShelfFrame.h"
+#include "game/gameplay/shelves/ThrowableProduct.h"
+#include "tests/game/gameplay/RunFixture.h"
+
+using namespace engine;
+using namespace game;
+
+namespace {
+
+class ShelvesTest : public testing_support::RunTest {
+protected:
+    ProductShelf* Shelf(const std::string& pattern, const Vector3& at = Vector3(0.f)) {
+        auto* shelf = Spawn<ProductShelf>("Gameplay/Shelf", at);
+        shelf->Pattern = pattern;
+        return shelf;
+    }
+    static std::vector<Transform*> Placed(Transform& parent) {
+        std::vector<Transform*> out;
+        for (Transform* c : parent.Children())
+            if (c->GetGameObject().Name().rfind("Product (", 0) == 0) out.push_back(c);
+        return out;
+    }
+    MaterialPool pool;
+};
+
+TEST_F(ShelvesTest, SlotsLieTwiceTheProductDistanceApartUntilTheSplineEnds) {
+    struct Case {
+        float length;
+        std::string pattern;
+        std::vector<float> at;
+    };
+    for (const Case& c : {Case{10.f, "AB -C", {0, 2, 4, 6, 8}}, Case{9.f, std::string(20, 'A'), {0, 2, 4, 6, 8}},
+                          Case{10.f, std::string(20, 'A'), {0, 2, 4, 6, 8, 10}}, Case{10.f, "", {}}}) {
+        ProductShelf* shelf = Shelf(c.pattern);
+        auto* spline = shelf->Spline();
+        spline->SetPoints({SplinePoint{Vector3(0.f)}, SplinePoint{Vector3(0.f, 0.f, c.length)}});
+        std::vector<float> seen;
+        std::string symbols;
+        shelf->ForEach(*spline, shelf->ProductDistance(), c.pattern, [&](int i, char symbol, const SplineSample& s) {
+            EXPECT_EQ(static_cast<size_t>(i), seen.size());
+            seen.push_back(s.position.z);
+            symbols += symbol;
+        });
+        ASSERT_EQ(seen.size(), c.at.size()) << c.pattern << " on " << c.length;
+        for (size_t i = 0; i < seen.size(); ++i) EXPECT_NEAR(seen[i], c.at[i], 1e-3f);
+        EXPECT_EQ(symbols, c.pattern.substr(0, seen.size()));
+    }
+}
+
+TEST_F(ShelvesTest, AnActiveShelfKeepsLiveProductsInItsSlots) {
+    ProductShelf* shelf = Shelf("AB -C", {3.f, 1.f, 0.f});
+    GameObject* root = GameObject::Create("Static products");
+    shelf->ConstructProducts(*root, pool);
+    auto placed = Placed(shelf->GetTransform());
+    ASSERT_EQ(placed.size(), 4u);
+    const char* names[] = {"Product (0)", "Product (1)", "Product (3)", "Product (4)"};
+    const float z[] = {0.f, 2.f, 6.f, 8.f};
+    for (size_t i = 0; i < 4; ++i) {
+        GameObject& go = placed[i]->GetGameObject();
+        EXPECT_EQ(go.Name(), names[i]);
+        EXPECT_NEAR(Vec3::Distance(placed[i]->Position(), Vector3(3.f, 1.f, z[i])), 0.f, 1e-3f);
+        // "-" takes the inactive template (here a knock-off product), live on an active shelf.
+        EXPECT_EQ(go.GetComponent<ThrowableProduct>() != nullptr, i == 2) << i;
+        EXPECT_EQ(go.GetComponent<CollectableProduct>() != nullptr, i != 2) << i;
+        EXPECT_NE(go.GetComponent<Rigidbody>(), nullptr);
+        auto* renderer = go.GetComponentInChildren<MeshRenderer>();
+        ASSERT_NE(renderer, nullptr);
+        EXPECT_TRUE(renderer->SharedMaterial()->EnableInstancing());
+        EXPECT_TRUE(renderer->CastShadows());
+    }
+    EXPECT_EQ(root->GetTransform().ChildCount(), 0);
+    // One pooled copy per source material, shared by every product drawn with it.
+    EXPECT_EQ(pool.size(), 2u);
+    EXPECT_EQ(placed[0]->GetGameObject().GetComponentInChildren<MeshRenderer>()->SharedMaterial(),
+              placed[1]->GetGameObject().GetComponentInChildren<MeshRenderer>()->SharedMaterial());
+}
+
+TEST_F(ShelvesTest, ADecorationShelfBecomesStaticGeometry) {
+    for (std::string pattern : {"- -", "   ", "-----"}) {
+        ProductShelf* shelf = Shelf(pattern);
+        ASSERT_FALSE(shelf->IsActive());
+        GameObject* root = GameObject::Create("Static products");
+        shelf->ConstructProducts(*root, pool);
+        EXPECT_TRUE(Placed(shelf->GetTransform()).empty());
+        auto placed = Placed(root->GetTransform());
+        EXPECT_EQ(placed.size(), static_cast<size_t>(std::count(pattern.begin(), pattern.end(), '-')));
+        for (Transform* t : placed) {
+            GameObject& go = t->GetGameObject();
+            EXPECT_EQ(go.GetComponent<BaseProduct>(), nullptr);
+            EXPECT_EQ(go.GetComponent<Rigidbody>(), nullptr);
+            EXPECT_EQ(go.GetComponent<Collider>(), nullptr);
+            EXPECT_FALSE(go.GetComponentInChildren<MeshRenderer>()->CastShadows());
+        }
+    }
+    ProductShelf* forced = Shelf("---");
+    forced->ForceActive = true;
+    GameObject* root = GameObject::Create("Static products");
+    forced->ConstructProducts(*root, pool);
+    EXPECT_EQ(Placed(forced->GetTransform()).size(), 3u);
+}
+
+TEST_F(ShelvesTest, TheBootstrapStocksEveryShelfAndBatchesTheDecoration) {
+    for (BatchingMode mode : {BatchingMode::StaticBatching, BatchingMode::MeshCombine}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        World::Instance().Clear();
+        Shelf("AAA", {-2.f, 0.f, 0.f});
+        Shelf("-----", {2.f, 0.f, 0.f});
+        Shelf("- - -", {2.f, 1.f, 0.f});
+        // A rack's fixed parts: batched with the decoration.
+        GameObject* frame = GameObject::Create("Frame");
+        frame->AddComponent<ShelfFrame>();
+        GameObject* plank = GameObject::Create("Plank");
+        plank->GetTransform().SetParent(&frame->GetTransform(), false);
+        plank->AddComponent<MeshFilter>()->SetSharedMesh(Primitives::Box());
+        auto plankMaterial = std::make_shared<Material>();
+        plankMaterial->SetColor(Color(0.2f, 0.8f, 0.4f, 1.f));
+        plank->AddComponent<MeshRenderer>()->SetSharedMaterial(plankMaterial);
+        auto* bootstrap = GameObject::Create("Shelves")->AddComponent<ProductShelfBootstrap>();
+        bootstrap->SetMode(mode);
+        Frame();
+        EXPECT_EQ(frame->GetTransform().Parent(), &bootstrap->StaticObjectRoot()->GetTransform());
+        GameObject* root = bootstrap->StaticObjectRoot();
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(root->Name(), "Static products");
+        EXPECT_EQ(root->GetTransform().Parent(), &bootstrap->GetTransform());
+        EXPECT_EQ(SceneManager::FindObjectsOfType<CollectableProduct>().size(), 3u);
+        EXPECT_EQ(Placed(root->GetTransform()).size(), 8u);
+        if (mode == BatchingMode::MeshCombine) {
+            auto* merged = root->GetComponent<MeshFilter>();
+            ASSERT_NE(merged, nullptr);
+            int perProduct = Placed(root->GetTransform())[0]->GetGameObject().GetComponentInChildren<MeshFilter>(true)
+                                 ->SharedMesh()->VertexCount();
+            int plankVertices = Primitives::Box()->VertexCount();
+            EXPECT_EQ(merged->SharedMesh()->VertexCount(), 8 * perProduct + plankVertices);
+            // One material for all, each part tinted with the colour of its own.
+            auto* renderer = root->GetComponent<MeshRenderer>();
+            ASSERT_NE(renderer, nullptr);
+            EXPECT_TRUE(renderer->SharedMaterial()->VertexColors());
+            const auto& vertices = merged->SharedMesh()->Vertices();
+            EXPECT_EQ(vertices.back().color, Color32::From(plankMaterial->GetColor()));
+            EXPECT_FALSE(plank->ActiveSelf());
+            for (Transform* t : Placed(root->GetTransform()))
+                EXPECT_FALSE(t->GetGameObject().GetComponentInChildren<MeshFilter>(true)->GetGameObject().ActiveSelf());
+        } else {
+            auto* first = Placed(root->GetTransform())[0]->GetGameObject().GetComponentInChildren<MeshRenderer>();
+            EXPECT_TRUE(first->IsStaticBatched());
+            EXPECT_TRUE(plank->GetComponent<MeshRenderer>()->IsStaticBatched());
+        }
+    }
+}
+
+TEST_F(ShelvesTest, AKnockedOutProductFallsFreeOnceWithItsOwnSize) {
+    auto* runner = SpawnRunner();
+    auto* product = Collect(*runner, 1)[0];
+    Settle();
+    Transform& model = *product->GetTransform().Find("Model");
+    EXPECT_NEAR(Vec3::Magnitude(model.LocalPosition()), 0.f, 1e-4f); // centred for the pile
+    product->Drop();
+    EXPECT_TRUE(product->IsDropped);
+    EXPECT_FALSE(product->CanInteract());
+    EXPECT_EQ(product->GetTransform().Parent(), nullptr);
+    EXPECT_NEAR(product->GetTransform().LossyScale().x, 1.f, 1e-4f);
+    EXPECT_NEAR(model.LocalPosition().y, 0.1f, 1e-4f);
+    EXPECT_FALSE(product->Body()->IsKinematic());
+    Frame();
+    Vector3 v = product->Body()->Velocity();
+    product->Drop(); // a second knock does nothing
+    EXPECT_EQ(product->Body()->Velocity(), v);
+}
+
+TEST_F(ShelvesTest, AKnockOffProductFallsBesideTheRunnerOnce) {
+    auto* runner = SpawnRunner();
+    auto* product = Spawn<ThrowableProduct>("Gameplay/Throwable", {-2.f, 1.2f, 4.f});
+    Frame();
+    ASSERT_TRUE(product->CanInteract());
+    product->Interact(*runner);
+    EXPECT_FALSE(product->CanInteract());
+    EXPECT_TRUE(product->IsFalling());
+    EXPECT_EQ(runner->CollectedProductsScore(), 0);
+    Frames(30);
+    // Half-way: over the straight line, on the arc toward the runner's side.
+    // Lands 1 unit toward the runner (at the origin) and 2 along its forward axis, at its height.
+    Vector3 start(-2.f, 1.2f, 4.f);
+    Vector3 toRunner = Vec3::Normalized(Vector3(2.f, 0.f, -4.f));
+    Vector3 end = Vector3(start.x, 0.f, start.z) + toRunner + Vector3(0.f, 0.f, 2.f);
+    EXPECT_LT(Vec3::Distance(product->GetTransform().Position(), MathfHelper::LerpPosition(start, end, 1.f, 0.5f)), 0.05f);
+    Frames(31);
+    EXPECT_FALSE(product->IsFalling());
+    EXPECT_LT(Vec3::Distance(product->GetTransform().Position(), end), 0.05f);
+    // A touch of the other hand while it falls (or after) starts nothing new.
+    runner->GetTransform().Find("RightSensor")->GetGameObject().GetComponent<PlayerProductSensor>()->OnTriggerEnter(
+        *product->GetComponent<Collider>());
+    EXPECT_FALSE(product->IsFalling());
+}
+
+TEST_F(ShelvesTest, TheFallArcIsAQuadraticCurveOverTheMidpoint) {
+    Vector3 a(0.f, 1.f, 0.f), b(4.f, 0.f, 2.f);
+    EXPECT_EQ(MathfHelper::LerpPosition(a, b, 2.f, 0.f), a);
+    EXPECT_EQ(MathfHelper::LerpPosition(a, b, 2.f, 1.f), b);
+    // (1-t)^2 a + 2(1-t)t c + t^2 b with c = (2, 3, 1)
+    EXPECT_NEAR(Vec3::Distance(MathfHelper::LerpPosition(a, b, 2.f, 0.5f), Vector3(2.f, 1.75f, 1.f)), 0.f, 1e-5f);
+}
+
+} // namespace
