@@ -6,6 +6,9 @@
 #include <functional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Layers.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -36,6 +39,14 @@ protected:
         ResetGame();
         engine::Resources::SetRoot(TROLLEON_TEST_RESOURCES);
         ASSERT_TRUE(engine::SceneManager::LoadBuildList());
+        DefineGameLayers();
+    }
+    // The game's layer names, as the engine reads them at start-up.
+    static void DefineGameLayers() {
+        auto bytes = engine::Resources::ReadBytes("layers.json");
+        ASSERT_TRUE(bytes.has_value());
+        auto j = nlohmann::json::parse(bytes->begin(), bytes->end());
+        for (auto it = j.begin(); it != j.end(); ++it) engine::Layers::Define(std::stoi(it.key()), it.value().get<std::string>());
     }
     void TearDown() override {
         ResetGame();
@@ -56,6 +67,7 @@ protected:
         ResetGame();
         engine::Resources::SetRoot(TROLLEON_TEST_RESOURCES);
         engine::SceneManager::LoadBuildList();
+        DefineGameLayers();
         Boot();
     }
     bool RunUntil(const std::function<bool()>& done, int maxFrames) {
@@ -78,7 +90,11 @@ protected:
         auto* window = Windows() ? Windows()->GetWindow<W>() : nullptr;
         if (!window) return false;
         for (engine::Button* b : window->GetGameObject().template GetComponentsInChildren<engine::Button>()) {
-            if (b->GetGameObject().Name().find(name) == std::string::npos) continue;
+            // The control is named on its object or on its holder (a skip button's "Button" child).
+            const engine::Transform* holder = b->GetTransform().Parent();
+            if (b->GetGameObject().Name().find(name) == std::string::npos &&
+                (!holder || holder->GetGameObject().Name().find(name) == std::string::npos))
+                continue;
             if (!b->GetGameObject().ActiveInHierarchy() || !b->IsInteractable()) continue;
             auto c = b->GetGameObject().template GetComponent<engine::RectTransform>()->GetWorldCorners();
             engine::Vector2 at((c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f);
