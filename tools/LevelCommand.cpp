@@ -140,7 +140,11 @@ int Build(const std::vector<std::string>& args) {
 
     std::vector<std::string> problems;
     if (!config.empty()) {
-        for (const auto& [id, type] : ConfiguredLevels(config)) {
+        const std::map<int, std::string> configured = ConfiguredLevels(config);
+        for (const auto& [id, level] : built)
+            if (!configured.count(id))
+                problems.push_back(sources[id] + ": level " + std::to_string(id) + " is not in the configuration");
+        for (const auto& [id, type] : configured) {
             auto it = built.find(id);
             if (it == built.end()) problems.push_back("level " + std::to_string(id) + " is configured but has no recipe");
             else if (it->second.type != type)
