@@ -135,8 +135,13 @@ TEST_F(GameFlowTest, PlayWinSkipAndTheNextLevelThenTheSaveSurvivesARestart) {
 
     std::ifstream analytics(DataDir() / Quenvar::AnalyticsManager::FILE_NAME);
     std::string all((std::istreambuf_iterator<char>(analytics)), std::istreambuf_iterator<char>());
-    EXPECT_NE(all.find("start"), std::string::npos) << all;
-    EXPECT_NE(all.find("complete"), std::string::npos) << all;
+    // One level record: started, completed, and the money earned against the balance before it.
+    const std::string record = "\"level\":" + std::to_string(completedBefore);
+    EXPECT_NE(all.find(record + ",\"operation\":\"ProgressionStart\""), std::string::npos) << all;
+    EXPECT_NE(all.find(record + ",\"operation\":\"ProgressionComplete\""), std::string::npos) << all;
+    EXPECT_NE(all.find("\"EarnMoney\",\"args\":[" + std::to_string(score) + "," + std::to_string(coinsBefore) + "]"),
+              std::string::npos)
+        << all;
 
     const uint32_t coins = Save::Inventory().GetConsumableItemAmount(EnumConsumable::COIN);
     const uint32_t level = Save::Progress().LevelId();
