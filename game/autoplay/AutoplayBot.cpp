@@ -98,14 +98,26 @@ void AutoplayBot::PressControls() {
     }
     _windowSeenFor += engine::Time::DeltaTime();
     if (_windowSeenFor < kSettleSeconds || _pointerHeld) return;
-    if (PressNamed(*top, {"Play", "Skip", "NoThanks", "Continue", "Next"})) _windowSeenFor = -1.f;
+    // From the top down: overlays without controls (the coins counter) sit
+    // above the window that has them.
+    const auto stack = windows->GetVisibleStack();
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+        if (PressNamed(**it, {"Play", "Skip", "NoThanks", "Continue", "Next"})) {
+            _windowSeenFor = -1.f;
+            return;
+        }
 }
 
 bool AutoplayBot::PressNamed(Window& window, const std::vector<const char*>& names) {
     for (engine::Button* b : window.GetGameObject().GetComponentsInChildren<engine::Button>()) {
         if (!b->GetGameObject().ActiveInHierarchy() || !b->IsInteractable()) continue;
+        // Named on the button's object or on its holder (a skip button's "Button" child).
         const std::string& name = b->GetGameObject().Name();
-        bool wanted = std::any_of(names.begin(), names.end(), [&](const char* n) { return name.find(n) != std::string::npos; });
+        const engine::Transform* holder = b->GetTransform().Parent();
+        const std::string holderName = holder ? holder->GetGameObject().Name() : std::string();
+        bool wanted = std::any_of(names.begin(), names.end(), [&](const char* n) {
+            return name.find(n) != std::string::npos || holderName.find(n) != std::string::npos;
+        });
         if (!wanted) continue;
         auto* rt = b->GetGameObject().GetComponent<engine::RectTransform>();
         if (!rt) continue;
