@@ -13,6 +13,7 @@
 #include "game/gameplay/player/PlayerCharacter.h"
 #include "game/ui/framework/CheckBox.h"
 #include "game/ui/framework/CustomSlider.h"
+#include "game/ui/framework/SafeArea.h"
 #include "game/ui/framework/SliderHandle.h"
 #include "game/ui/windows/LevelRewardFiller.h"
 #include "game/ui/windows/ProductCounterPresenter.h"
@@ -100,6 +101,34 @@ TEST_F(Widgets, ProductCounterFollowsTheCharacterItIsGiven) {
     EXPECT_EQ(label->GetText(), "11"); // at once
     first->SetCollectedProductsScore(9);
     EXPECT_EQ(label->GetText(), "11"); // the old character is ignored
+}
+
+TEST_F(Widgets, SafeAreaFitsThePanelOnceOnItsFirstFrame) {
+    struct Case {
+        const char* name;
+        engine::Rect safe; // pixels of a 400 x 800 screen; empty: the whole screen
+        engine::Vector2 min, max;
+    };
+    const Case cases[] = {
+        {"no cut-outs", {0, 0, 0, 0}, {0, 0}, {1, 1}},
+        {"notch and home bar", {0, 40, 400, 720}, {0, 0.05f}, {1, 0.95f}},
+    };
+    for (const Case& c : cases) {
+        engine::Screen::SetSize(400, 800);
+        engine::Screen::SetSafeArea(c.safe);
+        engine::GameObject* go = engine::GameObject::Create("Panel");
+        auto& rt = static_cast<engine::RectTransform&>(go->ReplaceTransform(engine::RectTransform::StaticType()));
+        go->AddComponent<SafeArea>();
+        Frame();
+        EXPECT_NEAR(rt.AnchorMin().y, c.min.y, 1e-5f) << c.name;
+        EXPECT_NEAR(rt.AnchorMax().y, c.max.y, 1e-5f) << c.name;
+        EXPECT_NEAR(rt.AnchorMax().x, c.max.x, 1e-5f) << c.name;
+        engine::Screen::SetSafeArea({0, 0, 405, 720}); // later changes are not followed
+        Frame();
+        EXPECT_NEAR(rt.AnchorMax().y, c.max.y, 1e-5f) << c.name;
+    }
+    engine::Screen::SetSafeArea({0, 0, 0, 0});
+    engine::Screen::SetSize(405, 720);
 }
 
 } // namespace
