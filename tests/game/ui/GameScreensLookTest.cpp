@@ -98,7 +98,7 @@ TEST_F(GameScreensLook, WinAndLoseCardsOverTheGame) {
     EXPECT_LT(cx, 0.5f);
     EXPECT_GT(cy, 0.85f);
     EXPECT_EQ(W->GetWindow<CoinsCounterWindow>()->CoinsLabel()->GetText(), "1250");
-    Rgb pill = At(p, 0.06f, cy);
+    Rgb pill = At(p, 0.385f, cy); // right of the number, inside the pill
     EXPECT_LT(pill.Luma(), 0.5f) << "the counter's dark pill";
     (void)sx;
     (void)sy;
