@@ -4,11 +4,10 @@
 #include "engine/core/SceneManager.h"
 #include "engine/physics/Collider.h"
 
-// The level flow is built on its own; a build without it (run-only tools)
-// still loads finish lines, which then only mark their crossing.
-#if __has_include("game/level/Level.h")
+// A tree without the level flow (run-only tools) still loads finish lines,
+// which then only mark their crossing.
+#ifdef TROLLEON_HAS_LEVEL_FLOW
 #include "game/level/Level.h"
-#define TROLLEON_FINISH_HAS_LEVEL 1
 #endif
 
 namespace game {
@@ -19,7 +18,7 @@ ENGINE_COMPONENT(FinishCollider, engine::Behaviour)
 void FinishCollider::Awake() { FindLevel(); }
 
 void FinishCollider::FindLevel() {
-#ifdef TROLLEON_FINISH_HAS_LEVEL
+#ifdef TROLLEON_HAS_LEVEL_FLOW
     if (!_level) _level = engine::Ref<Level>(engine::SceneManager::FindObjectOfType<Level>());
 #endif
 }
@@ -27,7 +26,7 @@ void FinishCollider::FindLevel() {
 void FinishCollider::OnTriggerEnter(engine::Collider& other) {
     if (_wasPlayerTriggered || !other.CompareTag("Player")) return;
     _wasPlayerTriggered = true;
-#ifdef TROLLEON_FINISH_HAS_LEVEL
+#ifdef TROLLEON_HAS_LEVEL_FLOW
     // A level that woke after this line (later in the same load) is found now.
     FindLevel();
     if (_level) _level->OnPlayerReachedFinish();

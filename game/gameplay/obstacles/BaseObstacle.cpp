@@ -4,6 +4,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "game/gameplay/obstacles/HitShake.h"
 #include "game/gameplay/player/PlayerCharacter.h"
 
 namespace game {
@@ -24,6 +25,7 @@ void BaseObstacle::PerformCollision(engine::Collider& other) {
     OnCollidePlayer(*character);
     character->NotifyCollideObstacle(*this);
     IsCollided = true;
+    HitShake::Play();
 }
 
 } // namespace game

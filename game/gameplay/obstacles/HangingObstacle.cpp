@@ -8,6 +8,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/gameplay/shelves/CollectableProduct.h"
+#include "game/gameplay/obstacles/HitShake.h"
 #include "game/gameplay/player/PlayerCharacter.h"
 #include "game/services/Sound.h"
 
@@ -48,6 +49,7 @@ void HangingObstacle::Update() {
     character->NotifyCollideHangingObstacle(this, hit);
     if (_rb) _rb->AddTorque(-character->GetTransform().Right() * _pushForce, engine::ForceMode::VelocityChange);
     PlaySFX();
+    HitShake::Play();
 }
 
 void HangingObstacle::PlaySFX() { Sound::Play("HangingObstacle"); }

@@ -33,7 +33,7 @@ TEST_F(FinishCrossing, OnlyTheRunnersFirstCrossingCounts) {
 } // namespace
 
 // The line tells the level, which is part of the level flow.
-#if __has_include("game/level/Level.h")
+#ifdef TROLLEON_HAS_LEVEL_FLOW
 
 #include "game/camera/CameraManager.h"
 #include "game/gameplay/finish/FinishCollider.h"
