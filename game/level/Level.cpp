@@ -59,16 +59,20 @@ void Level::ShowRunPresenters(WindowsController& windows) {
     if (auto* input = _character->GetGameObject().GetComponent<PlayerInput>()) windows.ShowWindow<InputHintWindow>(input);
 }
 
-bool Level::IsTutorial() const {
-    if (!_scene || !GameSettings::IsLoaded()) return false;
+uint32_t Level::Number() const {
     const std::string prefix = "Level ";
-    const std::string& name = _scene->Name();
-    if (name.rfind(prefix, 0) != 0) return false;
+    if (!_scene || _scene->Name().rfind(prefix, 0) != 0 || _scene->Name().size() == prefix.size()) return 0;
     uint32_t number = 0;
-    for (char c : name.substr(prefix.size())) {
-        if (c < '0' || c > '9') return false;
+    for (char c : _scene->Name().substr(prefix.size())) {
+        if (c < '0' || c > '9') return 0;
         number = number * 10 + static_cast<uint32_t>(c - '0');
     }
+    return number;
+}
+
+bool Level::IsTutorial() const {
+    const uint32_t number = Number();
+    if (number == 0 || !GameSettings::IsLoaded()) return false;
     return !GameSettings::Levels()
                 .GetBy([number](const LevelData& l) { return l.ID == number && l.Type == EnumLevelType::TUTORIAL; })
                 .empty();
