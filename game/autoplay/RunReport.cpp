@@ -34,7 +34,8 @@ void RunReport::OnDestroy() {
 }
 
 void RunReport::OnLaunch() {
-    _launchedLevel = Save::Progress().LevelId();
+    // The level actually played: a start override may differ from the progress.
+    _launchedLevel = Level::Current() ? Level::Current()->Number() : Save::Progress().LevelId();
     _running = true;
 }
 

@@ -12,6 +12,10 @@
 #include "game/ui/framework/WindowsController.h"
 #include "game/ui/windows/InputHintWindow.h"
 #include "game/ui/windows/PathEstimatePresenter.h"
+#include "game/ui/windows/ProductCounterPresenter.h"
+#include "game/gameplay/track/PlayerInput.h"
+#include "game/level/GameSettings.h"
+#include "engine/core/Scene.h"
 
 namespace game {
 
@@ -38,9 +42,40 @@ void Level::Play() {
             estimate->SetPlayerCharacter(_character.Get());
             estimate->Show();
         }
+        ShowRunPresenters(*g->Windows());
     }
     CameraManager::Activate(CameraTypeEnum::PLAY);
     StartRoutine(LaunchPlayerWithDelay());
+}
+
+void Level::ShowRunPresenters(WindowsController& windows) {
+    if (auto* counter = windows.GetOrCreateWindow<ProductCounterPresenter>()) {
+        counter->SetPlayerCharacter(_character.Get());
+        counter->Show();
+    }
+    // Tutorial runs teach the swipe without words until the player has
+    // held a steering touch.
+    if (!_character || !IsTutorial()) return;
+    if (auto* input = _character->GetGameObject().GetComponent<PlayerInput>()) windows.ShowWindow<InputHintWindow>(input);
+}
+
+uint32_t Level::Number() const {
+    const std::string prefix = "Level ";
+    if (!_scene || _scene->Name().rfind(prefix, 0) != 0 || _scene->Name().size() == prefix.size()) return 0;
+    uint32_t number = 0;
+    for (char c : _scene->Name().substr(prefix.size())) {
+        if (c < '0' || c > '9') return 0;
+        number = number * 10 + static_cast<uint32_t>(c - '0');
+    }
+    return number;
+}
+
+bool Level::IsTutorial() const {
+    const uint32_t number = Number();
+    if (number == 0 || !GameSettings::IsLoaded()) return false;
+    return !GameSettings::Levels()
+                .GetBy([number](const LevelData& l) { return l.ID == number && l.Type == EnumLevelType::TUTORIAL; })
+                .empty();
 }
 
 void Level::PlayImmediate() {
@@ -59,6 +94,7 @@ void Level::OnPlayerReachedFinish() {
     if (G* g = G::Instance(); g && g->Windows()) {
         g->Windows()->CloseWindow<PathEstimatePresenter>();
         g->Windows()->CloseWindow<InputHintWindow>();
+        g->Windows()->CloseWindow<ProductCounterPresenter>();
     }
     if (!_character || _character->CollectedProductsScore() < WinThreshold) Lose();
     else Win();

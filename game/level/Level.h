@@ -2,6 +2,8 @@
 // The root of every level scene: binds the runner, the track and the cash
 // box, switches the camera between the start, play and finish views,
 // launches the runner and decides at the finish line whether the run is won.
+#include <cstdint>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
@@ -16,6 +18,7 @@ namespace game {
 class CashBox;
 class PlayerCharacter;
 class PlayerTrack;
+class WindowsController;
 
 class Level : public engine::Behaviour {
     ENGINE_TYPE(Level)
@@ -32,6 +35,8 @@ public:
     PlayerCharacter* Character() const { return _character.Get(); }
     engine::Scene* SceneInfo() const { return _scene; }
     bool WasFinished() const { return _wasFinished; }
+    // The level number of this scene ("Level 7" → 7); 0 for any other scene.
+    uint32_t Number() const;
 
     void Init();
     void Play();
@@ -46,6 +51,9 @@ protected:
     void Awake() override;
 
 private:
+    void ShowRunPresenters(WindowsController& windows);
+    // Whether this scene is one of the configuration's tutorial levels.
+    bool IsTutorial() const;
     engine::Routine LaunchPlayerWithDelay();
     engine::Routine DropObjectsAfterDelayRoutine();
     engine::Routine RaiseSuccessAfterDelay();

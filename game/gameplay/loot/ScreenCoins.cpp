@@ -9,6 +9,7 @@
 #include "engine/math/Easing.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
+#include "game/camera/CameraManager.h"
 #include "game/core/Assets.h"
 #include "game/core/Extensions.h"
 #include "game/gameplay/loot/LootCoin.h"
@@ -20,7 +21,7 @@ ENGINE_COMPONENT(ScreenCoins, engine::Behaviour)
 
 void ScreenCoins::Init(int count) {
     engine::GameObject* tpl = Assets::Load<engine::GameObject>(COIN_PATH);
-    engine::Camera* camera = engine::Camera::Main();
+    engine::Camera* camera = CameraManager::Main();
     const int layer = engine::Layers::NameToLayer("UI_FX");
     for (int i = 0; i < count; ++i) {
         auto* coin = Assets::Create(tpl)->GetComponent<LootCoin>();

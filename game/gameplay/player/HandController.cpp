@@ -13,7 +13,8 @@ namespace game {
 void HandController::Reflect(engine::Reflector& r) {
     r.Field("_leftHandTarget", &HandController::_leftHandTarget)
         .Field("_rightHandTarget", &HandController::_rightHandTarget)
-        .Field("_interpSpeed", &HandController::_interpSpeed);
+        .Field("_interpSpeed", &HandController::_interpSpeed)
+        .Field("_shelfReach", &HandController::_shelfReach);
 }
 ENGINE_COMPONENT(HandController, engine::Behaviour)
 
@@ -72,17 +73,17 @@ void HandController::Update() {
     Vector3 goalL = restL;
     Vector3 goalR = restR;
     const Vector3 forward = GetTransform().Forward();
-    auto reach = [&](const Vector3& p, float lift) {
-        if (engine::Vec3::SqrMagnitude(p - restL) < engine::Vec3::SqrMagnitude(p - restR)) {
-            goalL = restL + engine::Vec3::ProjectOnPlane(p - restL, forward) + engine::Vec3::up * lift;
-            _leftHandOnShelf = true;
-        } else {
-            goalR = restR + engine::Vec3::ProjectOnPlane(p - restR, forward) + engine::Vec3::up * lift;
-            _rightHandOnShelf = true;
-        }
+    // `limit` > 0: a hand farther than that from the spot stays at rest.
+    auto reach = [&](const Vector3& p, float lift, float limit) {
+        bool left = engine::Vec3::SqrMagnitude(p - restL) < engine::Vec3::SqrMagnitude(p - restR);
+        const Vector3& rest = left ? restL : restR;
+        Vector3 offset = engine::Vec3::ProjectOnPlane(p - rest, forward);
+        if (limit > 0.f && engine::Vec3::SqrMagnitude(offset) > limit * limit) return;
+        (left ? goalL : goalR) = rest + offset + engine::Vec3::up * lift;
+        (left ? _leftHandOnShelf : _rightHandOnShelf) = true;
     };
-    if (nearest) reach(nearest->Position(), 0.25f);
-    else if (_closestShelf) reach(_closestShelf->Position(), 0.f);
+    if (nearest) reach(nearest->Position(), 0.25f, 0.f);
+    else if (_closestShelf) reach(_closestShelf->Position(), 0.f, _shelfReach);
 
     float step = _interpSpeed * engine::Time::DeltaTime();
     if (_leftHandTarget) {

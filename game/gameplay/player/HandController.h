@@ -4,7 +4,8 @@
 // within reach), the other stays at rest. Reach is this object's trigger.
 //
 // Template fields: "_leftHandTarget", "_rightHandTarget" (transforms),
-// "_interpSpeed" (units per second).
+// "_interpSpeed" (units per second), "_shelfReach" (how far from its rest a
+// hand goes to touch the shelf; 0: however far the shelf is).
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -25,6 +26,7 @@ public:
     bool RightHandOnShelf() const { return _rightHandOnShelf; }
     size_t ReachableCount() const { return _collectableTransforms.size(); }
     engine::Transform* ClosestShelf() const { return _closestShelf.Get(); }
+    void SetShelfReach(float metres) { _shelfReach = metres; }
 
     void Start() override;
     void Update() override;
@@ -35,6 +37,7 @@ private:
     engine::Ref<engine::Transform> _leftHandTarget;
     engine::Ref<engine::Transform> _rightHandTarget;
     float _interpSpeed = 3.f;
+    float _shelfReach = 0.f;
     std::vector<engine::Ref<engine::Transform>> _collectableTransforms;
     engine::Ref<engine::Transform> _closestShelf;
     engine::Ref<engine::Transform> _handsParent;

@@ -4,7 +4,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "game/core/Extensions.h"
+#include "engine/core/StringFormat.h"
 #include "game/core/G.h"
+#include "game/core/Log.h"
 #include "game/ui/framework/WindowsController.h"
 #include "game/ui/windows/ItemRewardWindow.h"
 #include "game/ui/windows/LevelRewardFiller.h"
@@ -40,7 +42,13 @@ void LevelRewardSection::OnFillerFinishedFilling() {
     if (_progression && _progression->ProgressIsFull()) {
         G* g = G::Instance();
         WindowsController* windows = g ? g->Windows() : WindowsController::Current();
-        ItemRewardWindow* w = windows ? windows->GetOrCreateWindow<ItemRewardWindow>() : nullptr;
+        ItemRewardWindow* w = nullptr;
+        try {
+            w = windows ? windows->GetOrCreateWindow<ItemRewardWindow>() : nullptr;
+        } catch (const std::exception& e) {
+            // The bar ends its fill from a tween: report and stay usable.
+            Log::Error(engine::Format("Level reward: {0}", e.what()));
+        }
         if (!w) {
             _isWorking = false;
             return;

@@ -18,6 +18,7 @@ void LoseWindow::OnInit() {
 }
 
 void LoseWindow::OnShowed() {
+    PlaySfx(WindowOpenSfx());
     Ads::ShowInterstitial(PLACEMENT);
     if (_rewardButtonsSection) {
         _rewardButtonsSection->Show();
@@ -30,6 +31,7 @@ void LoseWindow::OnRewardSectionResult(EnumRewardResult result) {
     if (result == EnumRewardResult::FAIL) {
         if (_rewardButtonsSection) _rewardButtonsSection->Begin();
     } else if (result == EnumRewardResult::SKIP) {
+        PlaySfx(WindowCloseSfx());
         G* g = G::Instance();
         WindowsController* windows = g ? g->Windows() : WindowsController::Current();
         if (windows) windows->HideVisibleStack();

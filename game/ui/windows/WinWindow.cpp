@@ -30,6 +30,7 @@ void WinWindow::OnInit() {
 }
 
 void WinWindow::OnShowed() {
+    PlaySfx(WindowOpenSfx());
     Ads::ShowInterstitial(PLACEMENT);
     if (_levelRewardSection) _levelRewardSection->Hide();
     if (_rewardButtonsSection) {
@@ -56,6 +57,7 @@ void WinWindow::OnRewardSectionResult(EnumRewardResult result) {
 
 engine::Routine WinWindow::PrePlay() {
     if (_rewardButtonsSection) _rewardButtonsSection->Hide();
+    PlaySfx(WindowCloseSfx());
     G* g = G::Instance();
     WindowsController* windows = g ? g->Windows() : WindowsController::Current();
     if (!windows) co_return;

@@ -4,7 +4,9 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/camera/CameraManager.h"
 #include "game/gameplay/finish/FinishCollider.h"
+#include "game/level/Level.h"
 #include "tests/game/gameplay/GameplayTestFixture.h"
 
 namespace {
@@ -30,20 +32,7 @@ TEST_F(FinishCrossing, OnlyTheRunnersFirstCrossingCounts) {
     EXPECT_TRUE(finish->WasPlayerTriggered());
 }
 
-} // namespace
-
-// The line tells the level, which is part of the level flow.
-#ifdef TROLLEON_HAS_LEVEL_FLOW
-
-#include "game/camera/CameraManager.h"
-#include "game/gameplay/finish/FinishCollider.h"
-#include "game/level/Level.h"
-#include "tests/game/gameplay/GameplayTestFixture.h"
-
-using namespace engine;
-using namespace game;
-
-namespace {
+// With the level: the first crossing decides the run, once.
 
 class FinishLineTest : public testing_support::GameplayTest {
 protected:
@@ -93,5 +82,3 @@ INSTANTIATE_TEST_SUITE_P(Products, FinishDecision,
                                            FinishCase{2, LevelGoalResult::SUCCESS}));
 
 } // namespace
-
-#endif

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-// The shake comes from the camera rig, part of the camera module.
-#ifdef TROLLEON_HAS_CAMERA_RIG
-
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/vcam/CameraBrain.h"
@@ -52,5 +49,3 @@ TEST_F(HitShakeTest, AHangingObstacleStrikeShakesTheCamera) {
 }
 
 } // namespace
-
-#endif

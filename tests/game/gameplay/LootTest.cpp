@@ -7,6 +7,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "game/autogen/ConfLootItem.h"
+#include "game/camera/CameraManager.h"
 #include "game/autogen/ConfLootSpawn.h"
 #include "game/config/ConfigsLocator.h"
 #include "game/gameplay/loot/CoinCamera.h"
@@ -130,9 +131,8 @@ protected:
     void SetUp() override {
         LootTest::SetUp();
         LootCoin::SetCounterSource(nullptr); // the window below is found by itself
-        auto* camera = GameObject::Create("Main Camera");
-        camera->SetTag("MainCamera");
-        camera->AddComponent<Camera>();
+        CameraManager::Init(); // the rig with the main camera
+        Frame(0.02f);
         window = GameObject::Create("CoinsCounterWindow");
         screen = window->AddComponent<ScreenCoins>();
         shown = window->AddComponent<CounterWindowProbe>();
@@ -145,7 +145,8 @@ protected:
 TEST_F(ScreenCoinsTest, CoinsBurstBeforeTheCameraAndFlyToTheCounterOneAfterAnother) {
     screen->Init(15);
     ASSERT_EQ(screen->Coins().size(), 15u);
-    Camera* cam = Camera::Main();
+    Camera* cam = CameraManager::Main();
+    ASSERT_NE(cam, nullptr);
     for (const auto& c : screen->Coins()) {
         EXPECT_EQ(c->GetTransform().Parent(), &cam->GetTransform());
         EXPECT_EQ(c->GetGameObject().Layer(), Layers::NameToLayer("UI_FX"));

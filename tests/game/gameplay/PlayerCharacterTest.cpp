@@ -120,6 +120,42 @@ TEST_F(PlayerCharacterTest, HandsReachForTheNearestProductAndDriftBackToRest) {
     EXPECT_FALSE(hands->LeftHandOnShelf());
 }
 
+struct ShelfReachCase {
+    float shelfReach;
+    float shelfX;
+    bool reaches;
+};
+
+TEST_F(PlayerCharacterTest, AHandTouchesTheShelfOnlyWithinItsShelfReach) {
+    // The left rest is at x = -0.3: a shelf at -0.8 is 0.5 away, one at -2 is 1.7 away.
+    for (ShelfReachCase c : {ShelfReachCase{0.f, -2.f, true}, ShelfReachCase{0.6f, -2.f, false},
+                             ShelfReachCase{0.6f, -0.8f, true}}) {
+        SCOPED_TRACE(testing::Message() << c.shelfReach << " at " << c.shelfX);
+        auto* runner = SpawnRunner();
+        auto* hands = runner->Hands();
+        hands->SetShelfReach(c.shelfReach);
+        Transform& left = *runner->GetTransform().Find("HandsParent/Left");
+        const Vector3 restL = left.Position();
+        auto* shelf = GameObject::Create("Shelf")->AddComponent<BoxCollider>();
+        shelf->GetGameObject().SetTag("Shelf");
+        shelf->GetTransform().SetPosition({c.shelfX, 1.f, 4.f});
+        hands->OnTriggerEnter(*shelf);
+        Frames(60);
+        EXPECT_EQ(hands->LeftHandOnShelf(), c.reaches);
+        EXPECT_FALSE(hands->RightHandOnShelf());
+        Vector3 goal = c.reaches ? Vector3(c.shelfX, restL.y, restL.z) : restL;
+        EXPECT_LT(Vec3::Distance(left.Position(), goal), 1e-3f);
+        // Products keep their reach whatever the shelf limit.
+        auto* product = Product({-2.f, 1.f, 3.f});
+        hands->OnTriggerEnter(*product->GetComponent<Collider>());
+        Frames(1);
+        EXPECT_TRUE(hands->LeftHandOnShelf());
+        World::DestroyImmediate(&shelf->GetGameObject());
+        World::DestroyImmediate(&runner->GetGameObject());
+        World::DestroyImmediate(&product->GetGameObject());
+    }
+}
+
 TEST_F(PlayerCharacterTest, AtTheCashBoxTheRunnerGlidesToItsPointAndThrowsThePile) {
     for (int collected : {4, 1, 0}) {
         SCOPED_TRACE(collected);

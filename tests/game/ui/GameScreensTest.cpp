@@ -13,7 +13,16 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/camera/CameraManager.h"
+#include "engine/core/Asset.h"
+#include "engine/core/MemoryStream.h"
+#include "game/autogen/ConfGameBuffs.h"
+#include "game/autogen/ConfGameLevels.h"
+#include "game/autogen/DataGame.h"
+#include "game/config/Configs.h"
+#include "game/level/GameSettings.h"
+#include "game/config/ConfigsLocator.h"
 #include "game/core/Assets.h"
+#include "game/ui/windows/LevelRewardFiller.h"
 #include "game/economy/Save.h"
 #include "game/gameplay/loot/ScreenCoins.h"
 #include "game/gameplay/track/PlayerInput.h"
@@ -251,6 +260,46 @@ TEST_F(GameScreens, TimerRewardSectionCountsDownRestartsAndReportsTheVideo) {
     EXPECT_FALSE(button->GetButton()->GetGameObject().ActiveSelf());
     Click(*section.GetSkipButton()->GetButton());
     EXPECT_EQ(results.back(), EnumRewardResult::SKIP);
+}
+
+TEST_F(GameScreens, LevelRewardSectionFillsTowardTheItemAndOffersItWhenFull) {
+    auto* bundle = Assets::Load<engine::TextAsset>("ext_config/configs/packed_bundle");
+    Configs configs;
+    ConfigsLocator::Set(&configs);
+    configs.Load(std::make_shared<engine::MemoryStream>(engine::MemoryStream::ReadOnlyView(bundle->Bytes())));
+    GameSettings::Load(configs.Get<ConfGameLevels>("@game_levels"), configs.Get<ConfGameBuffs>("@game_buffs"));
+    DataGame fresh;
+    Save::Progress().Load(fresh);
+
+    auto* win = W->GetOrCreateWindow<WinWindow>();
+    win->GetGameObject().SetActive(true);
+    LevelRewardSection& section = *win->LevelReward();
+    section.Show();
+    section.Init("@level_rewards/items");
+    ASSERT_TRUE(section.HasReward());
+    const float start = section.Progression()->Progress();
+    EXPECT_EQ(section.Filler()->ProgressText()->GetText(), engine::Format("{0}%", static_cast<int>(start + 0.5f)));
+
+    // A step that cannot complete the bar only clears the working flag when the fill ends.
+    section.ChangeProgress(false);
+    EXPECT_TRUE(section.IsWorking());
+    Seconds(1.f);
+    EXPECT_TRUE(section.IsWorking());
+    Seconds(1.1f);
+    EXPECT_FALSE(section.IsWorking());
+    EXPECT_LT(section.Progression()->Progress(), 100.f);
+
+    // A full bar asks for the item reward window, which comes with the market
+    // screens: the section reports it and stays usable.
+    Save::Progress().GetLevelReward().SetProgress(99.99f);
+    section.Init("@level_rewards/items");
+    section.ChangeProgress(true);
+    Seconds(2.1f);
+    EXPECT_TRUE(section.Progression()->ProgressIsFull());
+    EXPECT_TRUE(LoggedContains("Level reward: Asset is null, it cant be instantiated"));
+    EXPECT_FALSE(section.IsWorking());
+    GameSettings::Reset();
+    ConfigsLocator::Set(nullptr);
 }
 
 } // namespace
