@@ -8,6 +8,7 @@
 #include "engine/core/Instantiate.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/StringFormat.h"
+#include "engine/core/World.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/rx/Observables.h"
@@ -67,6 +68,12 @@ void CoinsCounterWindow::OnShowed() {
 void CoinsCounterWindow::OnHided() {
     _cameraSamples.Dispose();
     if (_coinCamera) _coinCamera->GetGameObject().SetActive(false);
+}
+
+// The spinning coin's camera lives in the scene, not under the window: it goes
+// with the window, or every new counter would leave one more coin rendering.
+void CoinsCounterWindow::OnDestroy() {
+    if (engine::Camera* camera = _coinCamera.Get()) engine::World::Destroy(&camera->GetGameObject());
 }
 
 void CoinsCounterWindow::TrySetupCamera() {

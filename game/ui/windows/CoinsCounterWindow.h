@@ -53,6 +53,7 @@ protected:
     void OnInit() override;
     void OnShowed() override;
     void OnHided() override;
+    void OnDestroy() override;
 
 private:
     engine::Routine ScreenCoinsFlight();
