@@ -14,8 +14,8 @@
 //   "pieces": [ piece, ... ]
 // Piece:
 //   "kind": a name of the defaults' "kinds" table, or "template": resource path
-//   "at": metres from the track start (down to -30: before it), or "fromEnd": metres before its end
-//        (negative: past the end, straight on)
+//   "at": metres from the track start (down to -30: before it), or
+//   "fromEnd": metres before its end (negative: past the end, straight on)
 //   "offset": metres to the right of the centre line (left is negative)
 //   "side": "left" | "right" (offset and yaw from the defaults' "sides", the
 //           piece's own offset added), "height": metres up, "yaw": degrees
@@ -38,8 +38,10 @@
 //   "pieces" (placed in every level: player, finish trigger, checkout...),
 //   "groups": {name: {"components": [...]}} for the group objects,
 //   "validate": type and field names for the validator (LevelRequirements),
-//   "environment": rows {"template", "every", "offsets", "from", "toEnd",
-//                        "height", "yaw", "mirror", "group", "minLevel"}
+//   "environment": rows laid along every track: {"template", "every" (metres),
+//                  "offsets" (metres), "from" (metres), "toEnd" (metres past
+//                  the end), "height", "yaw", "mirror" (pieces left of the
+//                  line turned round), "group" ("Environment"), "name", "overrides"}
 #include <map>
 #include <string>
 

@@ -97,6 +97,15 @@ void DefineLayers() {
     for (auto it = j.begin(); it != j.end(); ++it) engine::Layers::Define(std::stoi(it.key()), it.value().get<std::string>());
 }
 
+// Every pixel the colour of the first.
+bool Uniform(const engine::Picture& p) {
+    for (size_t i = 4; i + 3 < p.rgba.size(); i += 4)
+        if (!std::equal(p.rgba.begin() + static_cast<std::ptrdiff_t>(i), p.rgba.begin() + static_cast<std::ptrdiff_t>(i) + 4,
+                        p.rgba.begin()))
+            return false;
+    return true;
+}
+
 std::string DefaultResources() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
@@ -283,12 +292,20 @@ int Shot(const std::vector<std::string>& args) {
         game::CameraManager::Activate(*type);
         bool saved = false;
         for (int i = 0; i < frames - 1; ++i) engine::Engine::Step();
-        engine::Engine::SetAfterRenderHook([&](int) { saved = engine::Screenshot::Save(output); });
+        engine::Picture picture;
+        engine::Engine::SetAfterRenderHook([&](int) { picture = engine::Screenshot::Capture(); });
         engine::Engine::Step();
         engine::Engine::SetAfterRenderHook(nullptr);
-        if (saved) {
+        if (picture.rgba.empty()) throw engine::InvalidOperationException("nothing was drawn: no render context");
+        // A picture of one colour means the level did not show (an empty
+        // scene, a camera looking at nothing).
+        const bool blank = Uniform(picture);
+        saved = engine::Screenshot::WritePng(output, picture);
+        if (saved && !blank) {
             std::printf("wrote %s (%s)\n", output.c_str(), engine::RenderSystem::LastFrameStats().Describe().c_str());
             code = 0;
+        } else if (blank) {
+            std::fprintf(stderr, "level shot: %s shows a single colour: the level was not drawn\n", output.c_str());
         }
     } catch (...) {
         engine::Engine::Shutdown();
