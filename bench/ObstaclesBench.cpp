@@ -21,6 +21,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/platform/Engine.h"
+#include "bench/BenchSupport.h"
 #include "engine/platform/Subsystem.h"
 #include "game/gameplay/obstacles/ObstacleCharacter.h"
 
@@ -28,18 +29,9 @@ namespace bench_obstacles {
 
 using namespace engine;
 
-void Reset() {
-    Routines::StopAll();
-    for (Subsystem* s : Subsystems::All()) s->OnShutdown();
-    SceneManager::Reset();
-    World::Instance().Clear();
-}
+void Reset() { bench_support::ResetWorld(); }
 
-double ThreadCpuMicros() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
-}
+double ThreadCpuMicros() { return bench_support::ThreadCpuMicros(); }
 
 std::vector<game::ObstacleCharacter*> Build() {
     Resources::SetRoot(TROLLEON_RESOURCES_DIR);

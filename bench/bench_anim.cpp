@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "bench/BenchSupport.h"
 #include "engine/platform/Subsystem.h"
 #include "engine/vcam/CameraBrain.h"
 #include "engine/vcam/VirtualCamera.h"
@@ -20,12 +21,7 @@ namespace bench_anim {
 
 using namespace engine;
 
-void Reset() {
-    Routines::StopAll();
-    for (Subsystem* s : Subsystems::All()) s->OnShutdown();
-    SceneManager::Reset();
-    World::Instance().Clear();
-}
+void Reset() { bench_support::ResetWorld(); }
 
 // Ten limb tracks of a 0.6 s loop, blended into from idle.
 std::shared_ptr<AnimatorController> RunController() {

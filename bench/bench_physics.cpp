@@ -18,24 +18,16 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "bench/BenchSupport.h"
 #include "engine/platform/Subsystem.h"
 
 namespace bench_physics {
 
 using namespace engine;
 
-void Reset() {
-    Routines::StopAll();
-    for (Subsystem* s : Subsystems::All()) s->OnShutdown();
-    SceneManager::Reset();
-    World::Instance().Clear();
-}
+void Reset() { bench_support::ResetWorld(); }
 
-double ThreadCpuMicros() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
-}
+double ThreadCpuMicros() { return bench_support::ThreadCpuMicros(); }
 
 struct Scene {
     std::vector<Transform*> movers;

@@ -2,6 +2,8 @@
 // in content/levels, the checks every shipped level must pass, and a picture
 // of a level for a quick look.
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -141,7 +143,11 @@ int Build(const std::vector<std::string>& args) {
 
     std::vector<std::string> problems;
     if (!config.empty()) {
-        for (const auto& [id, type] : ConfiguredLevels(config)) {
+        const std::map<int, std::string> configured = ConfiguredLevels(config);
+        for (const auto& [id, level] : built)
+            if (!configured.count(id))
+                problems.push_back(sources[id] + ": level " + std::to_string(id) + " is not in the configuration");
+        for (const auto& [id, type] : configured) {
             auto it = built.find(id);
             if (it == built.end()) problems.push_back("level " + std::to_string(id) + " is configured but has no recipe");
             else if (it->second.type != type)
@@ -214,20 +220,42 @@ int Validate(const std::vector<std::string>& args) {
 
     int failures = 0;
     std::set<std::string> present;
-    for (const fs::path& file : files) {
-        present.insert(file.stem().stem().string());
-        std::vector<std::string> problems = validator.Check(file.string(), ReadAll(file));
-        if (play && problems.empty()) {
-            const std::string scene = file.stem().stem().string();
-            game::PlaythroughResult steered = game::LevelPlaythrough::Run(scene, true);
-            game::PlaythroughResult unsteered = game::LevelPlaythrough::Run(scene, false);
-            for (std::string& p : game::LevelPlaythrough::Judge(steered, unsteered)) problems.push_back(std::move(p));
-            if (steered.error.empty())
-                std::printf("%s: bot %s with %d, unsteered %d\n", scene.c_str(), steered.won ? "won" : "lost", steered.score,
-                            unsteered.score);
+    std::vector<std::vector<std::string>> problems(files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        present.insert(files[i].stem().stem().string());
+        problems[i] = validator.Check(files[i].string(), ReadAll(files[i]));
+    }
+    if (play) {
+        // Each play-through is a game process of its own: run them side by
+        // side, one pair of runs (steered, unsteered) per level and worker.
+        struct Runs {
+            game::PlaythroughResult steered, unsteered;
+        };
+        std::vector<Runs> runs(files.size());
+        std::atomic<size_t> next{0};
+        auto worker = [&] {
+            for (size_t i; (i = next++) < files.size();) {
+                if (!problems[i].empty()) continue;
+                const std::string scene = files[i].stem().stem().string();
+                runs[i].steered = game::LevelPlaythrough::Run(scene, true);
+                runs[i].unsteered = game::LevelPlaythrough::Run(scene, false);
+            }
+        };
+        const unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+        std::vector<std::thread> pool;
+        for (unsigned t = 0; t < n; ++t) pool.emplace_back(worker);
+        for (std::thread& t : pool) t.join();
+        for (size_t i = 0; i < files.size(); ++i) {
+            if (!problems[i].empty()) continue;
+            for (std::string& p : game::LevelPlaythrough::Judge(runs[i].steered, runs[i].unsteered)) problems[i].push_back(std::move(p));
+            if (runs[i].steered.error.empty())
+                std::printf("%s: bot %s with %d, unsteered %d\n", files[i].stem().stem().string().c_str(),
+                            runs[i].steered.won ? "won" : "lost", runs[i].steered.score, runs[i].unsteered.score);
         }
-        for (const std::string& p : problems) std::fprintf(stderr, "%s: %s\n", file.string().c_str(), p.c_str());
-        failures += problems.empty() ? 0 : 1;
+    }
+    for (size_t i = 0; i < files.size(); ++i) {
+        for (const std::string& p : problems[i]) std::fprintf(stderr, "%s: %s\n", files[i].string().c_str(), p.c_str());
+        failures += problems[i].empty() ? 0 : 1;
     }
     if (!config.empty())
         for (const auto& [id, type] : ConfiguredLevels(config))

@@ -17,7 +17,6 @@ namespace engine {
 std::shared_ptr<UiTexture> RenderTexture::ForUi(const std::shared_ptr<RenderTexture>& texture) {
     if (!texture) return nullptr;
     auto ui = std::make_shared<UiTexture>(texture->Width(), texture->Height(), UiPixelFormat::Rgba8, std::vector<uint8_t>{});
-    ui->flipV = true; // GL rows run from the bottom
     std::weak_ptr<RenderTexture> weak = texture;
     ui->externalId = [weak]() -> unsigned {
         auto rt = weak.lock();

@@ -25,10 +25,6 @@ void RawImage::PopulateMesh(UiMesh& mesh) {
         uv0 = _picture->TextureUv(uv0);
         uv1 = _picture->TextureUv(uv1);
     }
-    if (UiTexture* t = Texture(); t && t->flipV) {
-        uv0.y = 1.f - uv0.y;
-        uv1.y = 1.f - uv1.y;
-    }
     mesh.AddQuad({r.x, r.y}, {r.xMax(), r.yMax()}, uv0, uv1, Color::White());
 }
 

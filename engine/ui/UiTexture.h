@@ -31,9 +31,6 @@ public:
 
     // A GL texture owned by someone else (render textures); 0 when none.
     std::function<unsigned()> externalId;
-    // Its rows run the other way up from UI pictures (a camera's render
-    // texture); raw images mirror their texture coordinates to match.
-    bool flipV = false;
 
     // Upload bookkeeping, kept by the UI renderer.
     unsigned glId = 0;

@@ -98,14 +98,26 @@ void AutoplayBot::PressControls() {
     }
     _windowSeenFor += engine::Time::DeltaTime();
     if (_windowSeenFor < kSettleSeconds || _pointerHeld) return;
-    if (PressNamed(*top, {"Play", "Skip", "NoThanks", "Continue", "Next"})) _windowSeenFor = -1.f;
+    // The windows under the topmost one (a counter over the main window, say)
+    // may hold the control.
+    const auto& stack = windows->GetVisibleStack();
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+        if (PressNamed(**it, {"Play", "Skip", "NoThanks", "Continue", "Next"})) {
+            _windowSeenFor = -1.f;
+            break;
+        }
 }
 
 bool AutoplayBot::PressNamed(Window& window, const std::vector<const char*>& names) {
     for (engine::Button* b : window.GetGameObject().GetComponentsInChildren<engine::Button>()) {
         if (!b->GetGameObject().ActiveInHierarchy() || !b->IsInteractable()) continue;
-        const std::string& name = b->GetGameObject().Name();
-        bool wanted = std::any_of(names.begin(), names.end(), [&](const char* n) { return name.find(n) != std::string::npos; });
+        // A control is known by its own name or by the holder it sits in
+        // ("SkipButton/Button").
+        bool wanted = false;
+        for (engine::Transform* t = &b->GetTransform(); t && !wanted && t != &window.GetTransform(); t = t->Parent()) {
+            const std::string& name = t->GetGameObject().Name();
+            wanted = std::any_of(names.begin(), names.end(), [&](const char* n) { return name.find(n) != std::string::npos; });
+        }
         if (!wanted) continue;
         auto* rt = b->GetGameObject().GetComponent<engine::RectTransform>();
         if (!rt) continue;

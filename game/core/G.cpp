@@ -5,6 +5,7 @@
 #include "engine/core/Reflection.h"
 #include "game/autogen/ConfGameBuffs.h"
 #include "game/autogen/ConfGameLevels.h"
+#include "game/camera/CameraController.h"
 #include "game/camera/CameraManager.h"
 #include "game/config/Configs.h"
 #include "game/config/ConfigsLocator.h"
@@ -40,6 +41,11 @@ void G::Awake() {
     LoadGameState();
     _game = engine::Ref<GameLoop>(Assets::CreateImmortal<GameLoop>("Main/Game"));
     _windows = engine::Ref<WindowsController>(Assets::CreateImmortal<WindowsController>("Main/Windows"));
+    // The window layer draws through the camera rig's UI camera.
+    CameraController::SetWindowCanvasLocator([] {
+        G* g = G::Instance();
+        return g && g->Windows() ? g->Windows()->Canvas() : nullptr;
+    });
     CameraManager::Init();
     Sound::Init();
     Ads::Init();

@@ -17,7 +17,10 @@ bool PlayerProgress::TutorialIsOver() const { return T() == 0 || _completed > T(
 bool PlayerProgress::SequenceMustBeDefault() const { return _completed < D() + T(); }
 
 uint32_t PlayerProgress::GetPositionInSequence() const {
-    if (!TutorialIsOver()) return 0;
+    // In the tutorial the levels come in their order; once it has just been
+    // finished its levels are gone from the sequence and the default one
+    // starts at 0.
+    if (!TutorialIsOver()) return _completed < T() ? _completed : 0;
     if (!SequenceMustBeDefault()) return _positionInSequence;
     if (_sequence.empty()) throw engine::InvalidOperationException("PlayerProgress: the level sequence is empty");
     return (_completed - T()) % static_cast<uint32_t>(_sequence.size());

@@ -12,6 +12,10 @@
 #include "game/ui/framework/WindowsController.h"
 #include "game/ui/windows/InputHintWindow.h"
 #include "game/ui/windows/PathEstimatePresenter.h"
+#include "game/ui/windows/ProductCounterPresenter.h"
+#include "game/gameplay/track/PlayerInput.h"
+#include "game/level/GameSettings.h"
+#include "engine/core/Scene.h"
 
 namespace game {
 
@@ -38,9 +42,36 @@ void Level::Play() {
             estimate->SetPlayerCharacter(_character.Get());
             estimate->Show();
         }
+        ShowRunPresenters(*g->Windows());
     }
     CameraManager::Activate(CameraTypeEnum::PLAY);
     StartRoutine(LaunchPlayerWithDelay());
+}
+
+void Level::ShowRunPresenters(WindowsController& windows) {
+    if (auto* counter = windows.GetOrCreateWindow<ProductCounterPresenter>()) {
+        counter->SetPlayerCharacter(_character.Get());
+        counter->Show();
+    }
+    // Tutorial runs teach the swipe without words until the player has
+    // held a steering touch.
+    if (!_character || !IsTutorial()) return;
+    if (auto* input = _character->GetGameObject().GetComponent<PlayerInput>()) windows.ShowWindow<InputHintWindow>(input);
+}
+
+bool Level::IsTutorial() const {
+    if (!_scene || !GameSettings::IsLoaded()) return false;
+    const std::string prefix = "Level ";
+    const std::string& name = _scene->Name();
+    if (name.rfind(prefix, 0) != 0) return false;
+    uint32_t number = 0;
+    for (char c : name.substr(prefix.size())) {
+        if (c < '0' || c > '9') return false;
+        number = number * 10 + static_cast<uint32_t>(c - '0');
+    }
+    return !GameSettings::Levels()
+                .GetBy([number](const LevelData& l) { return l.ID == number && l.Type == EnumLevelType::TUTORIAL; })
+                .empty();
 }
 
 void Level::PlayImmediate() {
@@ -59,6 +90,7 @@ void Level::OnPlayerReachedFinish() {
     if (G* g = G::Instance(); g && g->Windows()) {
         g->Windows()->CloseWindow<PathEstimatePresenter>();
         g->Windows()->CloseWindow<InputHintWindow>();
+        g->Windows()->CloseWindow<ProductCounterPresenter>();
     }
     if (!_character || _character->CollectedProductsScore() < WinThreshold) Lose();
     else Win();

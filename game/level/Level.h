@@ -16,6 +16,7 @@ namespace game {
 class CashBox;
 class PlayerCharacter;
 class PlayerTrack;
+class WindowsController;
 
 class Level : public engine::Behaviour {
     ENGINE_TYPE(Level)
@@ -46,6 +47,9 @@ protected:
     void Awake() override;
 
 private:
+    void ShowRunPresenters(WindowsController& windows);
+    // Whether this scene is one of the configuration's tutorial levels.
+    bool IsTutorial() const;
     engine::Routine LaunchPlayerWithDelay();
     engine::Routine DropObjectsAfterDelayRoutine();
     engine::Routine RaiseSuccessAfterDelay();

@@ -3,94 +3,15 @@
 // window, skip, the next level; then a restart on the same data directory.
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 
-#include "engine/core/World.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
-#include "game/autoplay/AutoplayBot.h"
-#include "game/core/G.h"
-#include "game/economy/Save.h"
-#include "game/economy/TimeRewards.h"
-#include "game/gameplay/player/PlayerCharacter.h"
-#include "game/level/GameSettings.h"
-#include "game/level/Level.h"
-#include "game/services/Ads.h"
-#include "game/services/AnalyticsManager.h"
-#include "game/services/QuenvarSDK.h"
-#include "game/ui/framework/WindowsController.h"
-#include "game/ui/windows/LoseWindow.h"
-#include "game/ui/windows/MainWindow.h"
-#include "game/ui/windows/WinWindow.h"
-#include "tests/engine/EngineTestFixture.h"
+#include "tests/integration/GameBootFixture.h"
 
 using namespace game;
 
 namespace {
 
-class GameFlowTest : public testing_support::EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        ResetGame();
-        engine::Resources::SetRoot(TROLLEON_TEST_RESOURCES);
-        ASSERT_TRUE(engine::SceneManager::LoadBuildList());
-    }
-    void TearDown() override {
-        ResetGame();
-        EngineTest::TearDown();
-    }
-    static void ResetGame() {
-        Save::Reset();
-        GameSettings::Reset();
-        TimeRewards::Reset();
-        Ads::Reset();
-        Quenvar::QuenvarSDK::Reset();
-    }
-    void Boot() { engine::SceneManager::LoadScene(engine::SceneManager::SceneNameOfBuildIndex(0)); }
-    // Quitting as the platform does: every component hears it, then the world goes.
-    void QuitAndRestart() {
-        engine::World::Instance().BroadcastQuit();
-        ResetAll();
-        ResetGame();
-        engine::Resources::SetRoot(TROLLEON_TEST_RESOURCES);
-        engine::SceneManager::LoadBuildList();
-        Boot();
-    }
-    bool RunUntil(const std::function<bool()>& done, int maxFrames) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            Frame();
-        }
-        return done();
-    }
-    static WindowsController* Windows() {
-        G* g = G::Instance();
-        return g ? g->Windows() : nullptr;
-    }
-    template <class W> static bool Visible() {
-        auto* w = Windows();
-        return w && w->IsWindowVisible<W>();
-    }
-    // A finger tap on the named, active, interactable button of the window.
-    template <class W> bool Tap(const std::string& name) {
-        auto* window = Windows() ? Windows()->GetWindow<W>() : nullptr;
-        if (!window) return false;
-        for (engine::Button* b : window->GetGameObject().template GetComponentsInChildren<engine::Button>()) {
-            if (b->GetGameObject().Name().find(name) == std::string::npos) continue;
-            if (!b->GetGameObject().ActiveInHierarchy() || !b->IsInteractable()) continue;
-            auto c = b->GetGameObject().template GetComponent<engine::RectTransform>()->GetWorldCorners();
-            engine::Vector2 at((c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f);
-            engine::Input::InjectPointerDown(at);
-            Frame();
-            engine::Input::InjectPointerUp(at);
-            Frame();
-            return true;
-        }
-        return false;
-    }
-};
+using GameFlowTest = testing_support::GameBootTest;
 
 TEST_F(GameFlowTest, PlayWinSkipAndTheNextLevelThenTheSaveSurvivesARestart) {
     Boot();
@@ -119,8 +40,13 @@ TEST_F(GameFlowTest, PlayWinSkipAndTheNextLevelThenTheSaveSurvivesARestart) {
 
     std::ifstream analytics(DataDir() / Quenvar::AnalyticsManager::FILE_NAME);
     std::string all((std::istreambuf_iterator<char>(analytics)), std::istreambuf_iterator<char>());
-    EXPECT_NE(all.find("start"), std::string::npos) << all;
-    EXPECT_NE(all.find("complete"), std::string::npos) << all;
+    // One level record: started, completed, and the money earned against the balance before it.
+    const std::string record = "\"level\":" + std::to_string(completedBefore);
+    EXPECT_NE(all.find(record + ",\"operation\":\"ProgressionStart\""), std::string::npos) << all;
+    EXPECT_NE(all.find(record + ",\"operation\":\"ProgressionComplete\""), std::string::npos) << all;
+    EXPECT_NE(all.find("\"EarnMoney\",\"args\":[" + std::to_string(score) + "," + std::to_string(coinsBefore) + "]"),
+              std::string::npos)
+        << all;
 
     const uint32_t coins = Save::Inventory().GetConsumableItemAmount(EnumConsumable::COIN);
     const uint32_t level = Save::Progress().LevelId();

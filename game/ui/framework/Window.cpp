@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/core/Extensions.h"
+#include "game/services/Sound.h"
 #include "game/ui/framework/WindowAnimationSettings.h"
 #include "game/ui/framework/WindowsController.h"
 
@@ -99,6 +100,10 @@ engine::Routine Window::CloseRoutine() {
         OnAfterClose.Invoke(this);
         engine::World::Destroy(&GetGameObject());
     }
+}
+
+void Window::PlaySfx(const std::string& soundName) {
+    if (Sound::Manager()) Sound::Play(soundName);
 }
 
 bool Window::IsVisible() const {

@@ -56,6 +56,8 @@ protected:
     virtual void OnHided() {}
     virtual std::string WindowOpenSfx() const { return "window_open"; }
     virtual std::string WindowCloseSfx() const { return "window_close"; }
+    // Plays one of the window sounds; quiet while the sound service is not up.
+    static void PlaySfx(const std::string& soundName);
 
 private:
     void SetVisible(bool value);

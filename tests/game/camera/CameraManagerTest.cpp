@@ -278,10 +278,22 @@ TEST_F(CameraRig, ConstantWidthKeepsTheDesignWidthOnNarrowerScreens) {
     engine::Screen::SetSize(405, 720);
 }
 
-TEST(CameraManagerWithoutRig, FailsClearlyWhenTheFeedbacksAreMissing) {
-    // A manager asked before Init names what it lacks.
-    if (CameraManager::Controller()) GTEST_SKIP() << "a rig from an earlier test is alive";
+class CameraManagerAlone : public testing_support::EngineTest {};
+
+TEST_F(CameraManagerAlone, NamesWhatItLacksBeforeInitAndWithoutFeedbacks) {
     EXPECT_THROW(CameraManager::Activate(CameraTypeEnum::PLAY), engine::NullReferenceException);
+    engine::Resources::SetRoot(TROLLEON_TEST_FIXTURES "/camera");
+    try {
+        CameraManager::Init();
+        FAIL() << "no error";
+    } catch (const engine::NullReferenceException& e) {
+        EXPECT_STREQ(e.what(), "Camera feedbacks is null");
+    }
+    // The rig itself was made, and a second Init keeps it.
+    CameraController* rig = CameraManager::Controller();
+    ASSERT_NE(rig, nullptr);
+    EXPECT_THROW(CameraManager::Init(), engine::NullReferenceException);
+    EXPECT_EQ(CameraManager::Controller(), rig);
 }
 
 } // namespace

@@ -55,6 +55,29 @@ TEST_F(ProgressTest, TutorialThenDefaultThenPatterns) {
     EXPECT_EQ(P().CompletedLevels(), 4);
 }
 
+TEST_F(ProgressTest, EveryTutorialLevelIsPlayedOnceInItsOrder) {
+    GameSettings::Load(MakeLevels({{1, L::TUTORIAL}, {2, L::TUTORIAL}, {3, L::TUTORIAL}, {11, L::COMMON}, {12, L::COMMON},
+                                   {13, L::COMMON}},
+                                  {11, 12, 13}, {{L::COMMON}}),
+                       MakeBuffs({}));
+    NewGame();
+    std::vector<uint32_t> played;
+    for (int i = 0; i < 5; ++i) {
+        played.push_back(P().LevelId());
+        P().IncLevel();
+    }
+    EXPECT_EQ(played, (std::vector<uint32_t>{1, 2, 3, 11, 12}));
+    // A save taken in the middle of the tutorial comes back at the same level.
+    Save::Reset();
+    NewGame();
+    P().IncLevel();
+    DataGame d;
+    P().Save(d);
+    Save::Reset();
+    P().Load(d);
+    EXPECT_EQ(P().LevelId(), 2u);
+}
+
 TEST_F(ProgressTest, APositionPastTheSequenceLoadsANewPatternAndNoTutorialStartsAtDefault) {
     GameSettings::Load(MakeLevels({{11, L::COMMON}, {12, L::COMMON}}, {12, 11}, {{L::COMMON}}), MakeBuffs({}));
     NewGame();

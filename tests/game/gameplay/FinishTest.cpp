@@ -71,13 +71,15 @@ TEST_F(FinishTest, SwingingDoorsOpenForTheRunnerOnly) {
     auto* crate = GameObject::Create("Crate");
     crate->AddComponent<SphereCollider>()->SetRadius(0.3f);
     crate->AddComponent<Rigidbody>()->SetIsKinematic(true);
-    crate->GetTransform().SetPosition({0.f, 1.f, 3.f});
+    crate->GetTransform().SetPosition({0.f, 1.f, 1.5f}); // inside the door's trigger
     Step(30);
     EXPECT_EQ(animator->CurrentStateName(), "Closed");
     EXPECT_TRUE(trigger->Enabled());
 
-    PlayerCharacter* runner = Runner({0.f, 0.f, 0.f});
-    Walk(*runner, 2.f);
+    PlayerCharacter* runner = Runner({0.f, 0.f, -1.5f});
+    Walk(*runner, 1.f);
+    EXPECT_TRUE(trigger->Enabled());
+    Walk(*runner, 1.f); // two metres before the doors
     EXPECT_FALSE(trigger->Enabled()); // opens once
     Step(60);
     EXPECT_EQ(animator->CurrentStateName(), "Open");

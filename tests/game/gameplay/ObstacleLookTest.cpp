@@ -61,7 +61,7 @@ TEST_F(ObstacleLook, EveryTemplateDrawsWhereItStands) {
         {"Obstacles/PromoStandee", {-3.6f, 0.f, 2.5f}, 200.f, 1.f},
         {"Obstacles/BoxStack", {-2.f, 0.f, 3.f}, 0.f, 0.4f},
         {"Obstacles/SalonDoor", {1.2f, 0.f, 3.5f}, 0.f, 1.15f},
-        {"Obstacles/HangingSign", {-1.f, 0.f, 2.f}, 0.f, 2.35f},
+        {"Obstacles/HangingSign", {-1.f, 0.f, 2.f}, 0.f, 2.2f},
         {"Finish/Checkout", {4.2f, 0.f, 2.5f}, 0.f, 0.6f},
         {"Objects/Loot/Coin", {0.f, 0.35f, -1.5f}, 0.f, 0.f},
     };

@@ -76,6 +76,24 @@ TEST_F(ObstacleTest, ShopperHitByTheRunnerRagdollsFlingsItsBasketAndCostsItsShar
     EXPECT_EQ(runner->CollectedProductsScore(), 7);
 }
 
+// The shipped runner's reach and hand triggers are tagged "Player" too; only
+// its body knocks shoppers over, so one beside the line is left standing.
+TEST_F(ObstacleTest, TheShippedRunnerHitsWithItsBodyNotWithItsReach) {
+    GameObject* player = Spawn("Gameplay/PlayerCharacter", {0.f, 0.f, 0.f});
+    auto* beside = Spawn("Obstacles/ShopperMan", {2.2f, 0.f, 3.f})->GetComponent<ObstacleCharacter>();
+    auto* ahead = Spawn("Obstacles/ShopperWoman", {0.f, 0.f, 6.f})->GetComponent<ObstacleCharacter>();
+    Step(2);
+    Transform& t = player->GetTransform();
+    while (!ahead->IsCollided && t.Position().z < 8.f) {
+        t.SetPosition(t.Position() + Vector3(0.f, 0.f, 0.1f));
+        Step();
+    }
+    ASSERT_TRUE(ahead->IsCollided);
+    EXPECT_GT(t.Position().z, 3.5f); // touched by the cart's front, not 2 m ahead of it
+    Walk(*player->GetComponent<PlayerCharacter>(), 3.f);
+    EXPECT_FALSE(beside->IsCollided);
+}
+
 TEST_F(ObstacleTest, OnlyAPlayerTaggedColliderWithARunnerAboveItHits) {
     GameObject* shopper = Spawn("Obstacles/ShopperWoman", {0.f, 0.f, 0.f});
     auto* obstacle = shopper->GetComponent<ObstacleCharacter>();

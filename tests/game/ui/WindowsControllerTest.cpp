@@ -168,6 +168,17 @@ TEST_F(WindowsTest, QueuedRequestsRunOnePerClosedWindow) {
     Frames(2);
     EXPECT_TRUE(W->IsWindowVisible<TestTopWindow>());
     EXPECT_EQ(W->QueuedRequests(), 0u);
+
+    // The topmost closes with a request waiting: the background keeps its state for it.
+    auto* bg = W->GetTransform().Find("Container")->GetGameObject().GetComponent<BackgroundController>();
+    Frames(30);
+    W->ShowAfter<TestWindowA>();
+    W->GetWindow<TestTopWindow>()->Close();
+    EXPECT_FALSE(bg->HideInProgress());
+    EXPECT_TRUE(Background().GetGameObject().ActiveSelf());
+    Frames(2);
+    EXPECT_TRUE(W->IsWindowVisible<TestWindowA>());
+    EXPECT_TRUE(bg->HideInProgress()); // the new topmost needs none
 }
 
 TEST_F(WindowsTest, AnimatedWindowsWaitForTheirClipAndNeedSettings) {

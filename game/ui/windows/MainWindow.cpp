@@ -1,0 +1,82 @@
+#include "game/ui/windows/MainWindow.h"
+
+#include <exception>
+
+#include "engine/core/Reflection.h"
+#include "engine/core/StringFormat.h"
+#include "engine/i18n/I18n.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/core/G.h"
+#include "game/core/Log.h"
+#include "game/economy/Market.h"
+#include "game/economy/Save.h"
+#include "game/level/GameLoop.h"
+#include "game/ui/framework/WindowsController.h"
+#include "game/ui/windows/MarketUI.h"
+#include "game/ui/windows/SettingsWindow.h"
+
+namespace game {
+
+ENGINE_COMPONENT(MainWindow, game::Window)
+
+void MainWindow::Reflect(engine::Reflector& r) {
+    r.Field("_playButton", &MainWindow::_playButton)
+        .Field("_shopButton", &MainWindow::_shopButton)
+        .Field("_settingsButton", &MainWindow::_settingsButton)
+        .Field("_progression", &MainWindow::_progression);
+}
+
+namespace {
+WindowsController* Windows() {
+    G* g = G::Instance();
+    return g ? g->Windows() : WindowsController::Current();
+}
+
+// A control whose window cannot be opened (no template yet, bad market data)
+// reports why; the main window stays usable.
+template <class F> void Guarded(const char* what, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Log::Error(engine::Format("{0}: {1}", what, e.what()));
+    }
+}
+} // namespace
+
+void MainWindow::OnInit() {
+    if (_playButton) _playButton->OnPress.Add(this, &MainWindow::OnPlayPressed);
+    if (_shopButton) _shopButton->OnClick.Add(this, &MainWindow::OnShopClicked);
+    if (_settingsButton) _settingsButton->OnClick.Add(this, &MainWindow::OnSettingsClicked);
+}
+
+void MainWindow::OnShowed() {
+    if (_progression)
+        _progression->SetText(engine::Format(engine::I18n::Translate(LEVEL_FORMAT), Save::Progress().CompletedLevels() + 1));
+}
+
+void MainWindow::OnPlayPressed() {
+    if (G* g = G::Instance(); g && g->Game()) g->Game()->LaunchLevel();
+    Hide();
+}
+
+void MainWindow::OnShopClicked() {
+    Guarded("Market", [] {
+        auto market = std::make_shared<Market>(MARKET_CONFIG);
+        WindowsController* windows = Windows();
+        if (!windows) return;
+        if (MarketUI* ui = windows->GetOrCreateWindow<MarketUI>()) {
+            ui->SetMarket(market);
+            ui->Show();
+        }
+    });
+}
+
+void MainWindow::OnSettingsClicked() {
+    Guarded("Settings", [] {
+        if (WindowsController* windows = Windows())
+            if (SettingsWindow* w = windows->GetOrCreateWindow<SettingsWindow>()) w->Show();
+    });
+}
+
+} // namespace game

@@ -1,0 +1,41 @@
+#pragma once
+// The screen before each run: the number of the level about to be played,
+// the play control (the run starts on the press, before the finger lifts),
+// and the market and settings controls.
+#include "game/ui/framework/Window.h"
+
+namespace engine {
+class Button;
+class Text;
+} // namespace engine
+
+namespace game {
+
+class MainWindow : public Window {
+    ENGINE_TYPE(MainWindow)
+public:
+    static void Reflect(engine::Reflector& r);
+    static constexpr const char* MARKET_CONFIG = "@market/market";
+    static constexpr const char* LEVEL_FORMAT = "Level: {0}";
+
+    engine::Button* PlayButton() const { return _playButton.Get(); }
+    engine::Button* ShopButton() const { return _shopButton.Get(); }
+    engine::Button* SettingsButton() const { return _settingsButton.Get(); }
+    engine::Text* Progression() const { return _progression.Get(); }
+
+protected:
+    void OnInit() override;
+    void OnShowed() override;
+
+private:
+    void OnPlayPressed();
+    void OnShopClicked();
+    void OnSettingsClicked();
+
+    engine::Ref<engine::Button> _playButton;
+    engine::Ref<engine::Button> _shopButton;
+    engine::Ref<engine::Button> _settingsButton;
+    engine::Ref<engine::Text> _progression;
+};
+
+} // namespace game

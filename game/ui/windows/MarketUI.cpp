@@ -1,0 +1,10 @@
+#include "game/ui/windows/MarketUI.h"
+
+#include "engine/core/Reflection.h"
+#include "game/economy/Market.h"
+
+namespace game {
+
+ENGINE_COMPONENT(MarketUI, game::Window)
+
+} // namespace game

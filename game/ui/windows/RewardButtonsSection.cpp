@@ -1,0 +1,11 @@
+#include "game/ui/windows/RewardButtonsSection.h"
+
+#include "engine/core/Reflection.h"
+
+namespace game {
+
+ENGINE_COMPONENT(RewardButtonsSection, game::BaseRewardSection)
+
+void RewardButtonsSection::Reflect(engine::Reflector& r) { r.Field("_rewardButton", &RewardButtonsSection::_rewardButton); }
+
+} // namespace game

@@ -1,0 +1,9 @@
+#include "game/ui/windows/SettingsWindow.h"
+
+#include "engine/core/Reflection.h"
+
+namespace game {
+
+ENGINE_COMPONENT(SettingsWindow, game::Window)
+
+} // namespace game

@@ -1,0 +1,112 @@
+// The level's own rules, played in the real game: the win threshold at the
+// finish, a finish reached twice, the launch delay after the play camera, the
+// 2 s wait after the throw, and a restart after a loss.
+#include <algorithm>
+
+#include "engine/platform/Engine.h"
+#include "game/camera/CameraManager.h"
+#include "game/gameplay/track/PlayerMovement.h"
+#include "game/level/GameLoop.h"
+#include "game/level/Session.h"
+#include "tests/integration/GameBootFixture.h"
+
+using namespace game;
+
+namespace {
+
+class LevelFlowTest : public testing_support::GameBootTest {
+protected:
+    // Boots to the main window of the first level and subscribes to its end.
+    Level* BootToLevel() {
+        Boot();
+        if (!RunUntil([] { return Visible<MainWindow>() && Level::Current(); }, 60 * 20)) return nullptr;
+        Level* level = Level::Current();
+        level->OnFinished.Add([this](LevelGoalResult r) { results.push_back(r); });
+        return level;
+    }
+    int Count(LevelGoalResult r) const { return static_cast<int>(std::count(results.begin(), results.end(), r)); }
+    std::vector<LevelGoalResult> results;
+};
+
+TEST_F(LevelFlowTest, TheFinishNeedsTwoProductsAndCountsOnce) {
+    struct Case {
+        int score;
+        LevelGoalResult expected;
+    };
+    for (Case c : {Case{0, LevelGoalResult::FAIL}, Case{1, LevelGoalResult::FAIL}, Case{2, LevelGoalResult::SUCCESS}}) {
+        SCOPED_TRACE(c.score);
+        results.clear();
+        Level* level = BootToLevel();
+        ASSERT_NE(level, nullptr);
+        level->Character()->SetCollectedProductsScore(c.score);
+        level->OnPlayerReachedFinish();
+        level->OnPlayerReachedFinish(); // a second contact with the finish line
+        EXPECT_EQ(CameraManager::GetActiveCamera()->type, CameraTypeEnum::FINISH);
+        ASSERT_TRUE(RunUntil([&] { return !results.empty(); }, 60 * 15));
+        Frames(60 * 3);
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_EQ(results[0], c.expected);
+        if (c.expected == LevelGoalResult::FAIL) EXPECT_TRUE(Visible<LoseWindow>());
+        else EXPECT_TRUE(Visible<WinWindow>());
+        ResetAll();
+        ResetGame();
+        SetUp();
+    }
+}
+
+TEST_F(LevelFlowTest, ThePlayCameraComesAtOnceAndTheRunnerHalfASecondLater) {
+    Level* level = BootToLevel();
+    ASSERT_NE(level, nullptr);
+    auto* movement = level->Character()->Movement();
+    G::Instance()->Game()->LaunchLevel();
+    Frame();
+    EXPECT_EQ(CameraManager::GetActiveCamera()->type, CameraTypeEnum::PLAY);
+    Frames(24); // 0.4 s
+    EXPECT_FALSE(movement->UsesInput());
+    Frames(12); // past 0.5 s
+    EXPECT_TRUE(movement->UsesInput());
+}
+
+TEST_F(LevelFlowTest, AWinIsReportedTwoSecondsAfterTheThrowNotAtTheLine) {
+    Level* level = BootToLevel();
+    ASSERT_NE(level, nullptr);
+    level->Character()->SetCollectedProductsScore(5);
+    level->OnPlayerReachedFinish();
+    ASSERT_TRUE(level->Character()->IsMovingToCashBox());
+    ASSERT_TRUE(RunUntil([&] { return !level->Character()->IsMovingToCashBox(); }, 60 * 15));
+    const double thrownAt = engine::Time::TimeSinceStart();
+    ASSERT_TRUE(RunUntil([&] { return !results.empty(); }, 60 * 5));
+    EXPECT_NEAR(engine::Time::TimeSinceStart() - thrownAt, 2.f, 0.1f);
+    EXPECT_EQ(results, (std::vector<LevelGoalResult>{LevelGoalResult::SUCCESS}));
+}
+
+TEST_F(LevelFlowTest, ALossRestartsTheSameLevelWithoutPayOrProgress) {
+    Level* level = BootToLevel();
+    ASSERT_NE(level, nullptr);
+    const uint32_t levelId = Save::Progress().LevelId();
+    const uint32_t coins = Save::Inventory().GetConsumableItemAmount(EnumConsumable::COIN);
+    level->Character()->SetCollectedProductsScore(1);
+    level->OnPlayerReachedFinish();
+    ASSERT_TRUE(RunUntil([] { return Visible<LoseWindow>(); }, 60 * 5));
+    ASSERT_TRUE(RunUntil([&] { return Tap<LoseWindow>("Skip"); }, 60 * 6));
+    ASSERT_TRUE(RunUntil([&] { return Level::Current() && Level::Current() != level && Visible<MainWindow>(); }, 60 * 20));
+    EXPECT_TRUE(LoggedContains("Level != null", engine::LogLevel::Warning));
+    EXPECT_EQ(Save::Progress().LevelId(), levelId);
+    EXPECT_EQ(Save::Inventory().GetConsumableItemAmount(EnumConsumable::COIN), coins);
+    EXPECT_EQ(engine::SceneManager::GetSceneByName("Level " + std::to_string(levelId)) != nullptr, true);
+}
+
+TEST_F(LevelFlowTest, APauseSavesOnceAndAResumeDoesNotSave) {
+    ASSERT_NE(BootToLevel(), nullptr);
+    auto saves = [this] {
+        return std::count_if(logged.begin(), logged.end(), [](auto& l) { return l.second.find("Saved to file: ") != std::string::npos; });
+    };
+    const auto before = saves();
+    engine::Engine::NotifyPause(true);
+    EXPECT_EQ(saves(), before + 1);
+    engine::Engine::NotifyPause(false);
+    Frames(3);
+    EXPECT_EQ(saves(), before + 1);
+}
+
+} // namespace
