@@ -30,6 +30,9 @@ struct DrawItem {
     float distance = 0.f;
     // Drawn by renderer->DrawCustom (particles) instead of a mesh draw.
     bool custom = false;
+    // Set by the render system: items whose materials differ only in colour
+    // have the same look and may share a draw.
+    int look = 0;
 };
 
 class DrawList {

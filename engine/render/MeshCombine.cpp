@@ -29,7 +29,9 @@ void MeshCombine::CombineInto(Mesh& target, const std::vector<CombineInstance>& 
         for (Vertex v : p.mesh->Vertices()) {
             v.position = Vector3(p.transform * Vector4(v.position, 1.f));
             v.normal = Vec3::Normalized(normalMatrix * v.normal);
-            if (tinted) {
+            if (!p.meshColors) {
+                v.color = Color32::From(p.color);
+            } else if (tinted) {
                 v.color = Color32::From({v.color.r / 255.f * p.color.r, v.color.g / 255.f * p.color.g,
                                          v.color.b / 255.f * p.color.b, v.color.a / 255.f * p.color.a});
             }

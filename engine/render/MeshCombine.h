@@ -14,6 +14,9 @@ struct CombineInstance {
     Matrix4x4 transform{1.f};
     // Multiplies the vertex colours (lets one material tint many parts).
     Color color = Color::White();
+    // False: the part's vertices take `color` alone (its material ignored
+    // the mesh's own colours).
+    bool meshColors = true;
 };
 
 class MeshCombine {

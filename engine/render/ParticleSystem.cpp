@@ -326,13 +326,21 @@ void ParticleSystem::Collect(DrawList& out, const Camera&) {
 }
 
 void ParticleSystem::DrawCustom(const ViewContext& view, Material& material) {
+    static std::vector<ParticleSystem*> one(1);
+    one[0] = this;
+    DrawMany(view, material, one);
+}
+
+void ParticleSystem::DrawMany(const ViewContext& view, Material& material, const std::vector<ParticleSystem*>& systems) {
     static std::vector<ParticleInstance> data;
     data.clear();
-    const Matrix4x4& world = GetTransform().LocalToWorldMatrix();
-    for (const Particle& p : _particles) {
-        Vector3 w = _space == SimulationSpace::World ? p.position : Vector3(world * Vector4(p.position, 1.f));
-        Color c = ColorNow(p);
-        data.push_back({{w.x, w.y, w.z}, SizeNow(p), {c.r, c.g, c.b, c.a}, p.rotation});
+    for (const ParticleSystem* ps : systems) {
+        const Matrix4x4& world = ps->GetTransform().LocalToWorldMatrix();
+        for (const Particle& p : ps->_particles) {
+            Vector3 w = ps->_space == SimulationSpace::World ? p.position : Vector3(world * Vector4(p.position, 1.f));
+            Color c = ps->ColorNow(p);
+            data.push_back({{w.x, w.y, w.z}, ps->SizeNow(p), {c.r, c.g, c.b, c.a}, p.rotation});
+        }
     }
     if (data.empty()) return;
     // Blended smoke must be drawn far to near; added light needs no order.

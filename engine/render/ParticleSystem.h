@@ -125,6 +125,9 @@ public:
     Bounds WorldBounds() const override;
     void Collect(DrawList& out, const Camera& camera) override;
     void DrawCustom(const ViewContext& view, Material& material) override;
+    // Draws the particles of many systems of one material in one draw (the
+    // material's shader bound); blended ones sorted far to near.
+    static void DrawMany(const ViewContext& view, Material& material, const std::vector<ParticleSystem*>& systems);
 
 protected:
     void OnEnable() override;

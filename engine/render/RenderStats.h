@@ -12,6 +12,7 @@ struct RenderStats {
     int instancedBatches = 0;   // instanced draw calls
     int instances = 0;          // objects drawn through instancing
     int staticBatches = 0;      // combined static meshes drawn
+    int mergedBatches = 0;      // draws of small parts merged on the fly
     int visibleRenderers = 0;   // after culling, all cameras
     int culledRenderers = 0;
     int cameras = 0;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <unordered_map>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -16,6 +18,7 @@
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/MaterialLook.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
@@ -42,6 +45,19 @@ struct InstanceData {
 static_assert(sizeof(InstanceData) == 80);
 
 constexpr int MAX_INSTANCES_PER_DRAW = 1024;
+// Small meshes (a shopper's limbs, a can of a pyramid, a door's hinge) of one
+// look are merged on the fly into one draw: below this many vertices each,
+// up to MAX_MERGED_VERTICES in a draw.
+constexpr int MAX_MERGE_PART_VERTICES = 600;
+constexpr size_t MAX_MERGED_VERTICES = 48000;
+// Fewer instances of one mesh than this are merged rather than instanced.
+constexpr size_t MIN_INSTANCED_RUN = 8;
+
+enum class Tint {
+    Material, // the material's colour from its uniform
+    Instance, // per instance, the material's colour in the instance data
+    Baked     // in the vertices of a merged mesh
+};
 
 struct State {
     std::vector<Renderer*> renderers;
@@ -50,6 +66,7 @@ struct State {
     int nextOverlay = 1;
     RenderStats last;
     bool instancing = true;
+    bool merging = true;
     DrawList list;
     std::vector<Renderer*> casters;
     ShadowMap shadow;
@@ -57,6 +74,16 @@ struct State {
     uint32_t instanceGeneration = 0;
     size_t instanceCapacity = 0;
     std::vector<InstanceData> instances;
+    // Looks of the materials met this view: items of one look sort together.
+    std::map<MaterialLook, int> looks;
+    std::unordered_map<const Material*, int> lookOf;
+    // Meshes merged this view from small parts of one look, reused frame to frame.
+    std::vector<std::unique_ptr<Mesh>> merged;
+    size_t mergedUsed = 0;
+    std::vector<ParticleSystem*> particleSystems;
+    std::vector<size_t> mergeRun;
+    std::vector<Vertex> mergeVertices;
+    std::vector<uint32_t> mergeIndices;
     // Frame values already given to a program during this view.
     std::unordered_map<unsigned, int> programStamp;
     int viewStamp = 0;
@@ -112,7 +139,7 @@ void SetViewUniforms(const Shader& sh, const ViewContext& v, const ShadowInfo& s
 
 // Binds the program and values of `m`; null when it cannot draw.
 const Shader* BindMaterial(Material& m, bool instanced, bool receiveShadows, const ViewContext& v,
-                           const ShadowInfo& shadow) {
+                           const ShadowInfo& shadow, Tint tint = Tint::Material) {
     const Shader* sh = Shader::Get(v.shadowPass ? ShaderKind::ShadowCaster : m.Shader(),
                                    instanced && m.Shader() != ShaderKind::Particles && m.Shader() != ShaderKind::UI);
     if (!sh) return nullptr;
@@ -126,14 +153,15 @@ const Shader* BindMaterial(Material& m, bool instanced, bool receiveShadows, con
     }
     GraphicsDevice::SetBlend(m.Blend());
     GraphicsDevice::SetDepth(true, m.DepthWrite());
-    sh->Set(ShaderUniform::Color, m.GetColor());
+    sh->Set(ShaderUniform::Color, tint == Tint::Material ? m.GetColor() : Color::White());
     const Color& e = m.Emission();
     sh->Set(ShaderUniform::Emission, Vector3(e.r, e.g, e.b));
     Vector2 sc = m.TextureScale(), of = m.TextureOffset();
     sh->Set(ShaderUniform::UVTransform, Vector4(sc.x, sc.y, of.x, of.y));
     unsigned tex = m.MainTexture() ? m.MainTexture()->NativeHandle() : 0;
     GraphicsDevice::BindTexture(0, tex ? tex : GraphicsDevice::WhiteTexture());
-    sh->Set(ShaderUniform::Flags, Vector4(tex ? 1.f : 0.f, m.VertexColors() ? 1.f : 0.f, receiveShadows ? 1.f : 0.f, 0.f));
+    bool vertexColors = tint == Tint::Baked || m.VertexColors();
+    sh->Set(ShaderUniform::Flags, Vector4(tex ? 1.f : 0.f, vertexColors ? 1.f : 0.f, receiveShadows ? 1.f : 0.f, 0.f));
     return sh;
 }
 
@@ -174,15 +202,112 @@ void DrawInstanced(Mesh& mesh, const std::vector<InstanceData>& data, bool shado
     st.instances += static_cast<int>(data.size());
 }
 
-// Draws items [begin, end), grouping runs of one instanced material and mesh.
+bool Receives(const DrawItem& d) { return d.renderer ? d.renderer->ReceiveShadows() : false; }
+
+// Items of one look (the shadow pass: one culling) and shadow switch draw together.
+bool SameGroup(const DrawItem& a, const DrawItem& b, const ViewContext& v) {
+    if (v.shadowPass) return a.material->Cull() == b.material->Cull();
+    return a.look == b.look && Receives(a) == Receives(b);
+}
+
+// Items from `first` on that one instanced draw can take.
+size_t InstancedRun(const std::vector<DrawItem>& items, size_t first, size_t end, const ViewContext& v) {
+    const DrawItem& d = items[first];
+    size_t j = first + 1;
+    while (j < end && j - first < MAX_INSTANCES_PER_DRAW && !items[j].custom && items[j].mesh == d.mesh &&
+           items[j].material->EnableInstancing() && SameGroup(d, items[j], v))
+        ++j;
+    return j - first;
+}
+
+bool Mergeable(const DrawItem& d) {
+    return !d.custom && d.mesh && !(d.renderer && d.renderer->IsStaticBatch()) &&
+           d.mesh->VertexCount() <= MAX_MERGE_PART_VERTICES;
+}
+
+// A mesh of the items `parts` moved into the world, each vertex coloured as
+// its material would shade it.
+Mesh& MergeParts(const std::vector<DrawItem>& items, const std::vector<size_t>& parts, bool shadowPass) {
+    State& s = S();
+    if (s.mergedUsed == s.merged.size()) {
+        s.merged.push_back(std::make_unique<Mesh>());
+        s.merged.back()->SetName("Merged parts");
+        s.merged.back()->SetIndexFormat(IndexFormat::UInt32);
+    }
+    Mesh& out = *s.merged[s.mergedUsed++];
+    std::vector<Vertex>& verts = s.mergeVertices;
+    std::vector<uint32_t>& idx = s.mergeIndices;
+    verts.clear();
+    idx.clear();
+    for (size_t k : parts) {
+        const DrawItem& d = items[k];
+        const Matrix4x4& m = d.matrix;
+        const glm::mat3 linear(m);
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
+        const bool mirrored = glm::determinant(linear) < 0.f;
+        const Material& mat = *d.material;
+        const bool ownColours = mat.VertexColors();
+        const Color32 flat = Color32::From(mat.GetColor());
+        const uint32_t base = static_cast<uint32_t>(verts.size());
+        for (const Vertex& src : d.mesh->Vertices()) {
+            Vertex w = src;
+            w.position = Vector3(m * Vector4(src.position, 1.f));
+            if (!shadowPass) {
+                w.normal = normalMatrix * src.normal;
+                if (!ownColours) w.color = flat;
+                else if (!(flat == Color32{}))
+                    w.color = Color32::From(MaterialLook::Baked(
+                        mat, Color(src.color.r / 255.f, src.color.g / 255.f, src.color.b / 255.f, src.color.a / 255.f)));
+            }
+            verts.push_back(w);
+        }
+        const auto& tri = d.mesh->Indices();
+        for (size_t t = 0; t + 2 < tri.size(); t += 3) {
+            idx.push_back(base + tri[t]);
+            // A mirroring matrix turns the winding inside out; swap it back.
+            idx.push_back(base + tri[mirrored ? t + 2 : t + 1]);
+            idx.push_back(base + tri[mirrored ? t + 1 : t + 2]);
+        }
+    }
+    out.SetVertices(verts);
+    out.SetIndices(idx);
+    return out;
+}
+
+// Draws items [begin, end): runs of one instanced mesh and look as instances
+// (each with its material's colour), runs of small meshes of one look merged
+// into one mesh, the rest one by one.
 void Submit(std::vector<DrawItem>& items, size_t begin, size_t end, const ViewContext& v, const ShadowInfo& shadow) {
     State& s = S();
     size_t i = begin;
     while (i < end) {
         DrawItem& d = items[i];
         Material& m = *d.material;
-        bool receive = d.renderer ? d.renderer->ReceiveShadows() : false;
+        bool receive = Receives(d);
         if (d.custom) {
+            if (d.renderer == nullptr) { // drawn with an earlier system of its material
+                ++i;
+                continue;
+            }
+            if (auto* ps = dynamic_cast<ParticleSystem*>(d.renderer)) {
+                // Systems of one material draw together: added light in any
+                // order from the whole list, blended ones while adjacent.
+                const bool anyOrder = m.Blend() == BlendMode::Additive;
+                s.particleSystems.assign(1, ps);
+                for (size_t k = i + 1; k < end; ++k) {
+                    DrawItem& o = items[k];
+                    auto* other = o.custom && o.material == d.material ? dynamic_cast<ParticleSystem*>(o.renderer) : nullptr;
+                    if (!other) {
+                        if (anyOrder) continue;
+                        break;
+                    }
+                    s.particleSystems.push_back(other);
+                    o.renderer = nullptr;
+                }
+                if (BindMaterial(m, false, receive, v, shadow)) ParticleSystem::DrawMany(v, m, s.particleSystems);
+                ++i;
+                continue;
+            }
             if (const Shader* sh = BindMaterial(m, false, receive, v, shadow)) {
                 (void)sh;
                 d.renderer->DrawCustom(v, m);
@@ -191,35 +316,89 @@ void Submit(std::vector<DrawItem>& items, size_t begin, size_t end, const ViewCo
             continue;
         }
         size_t j = i + 1;
-        if (s.instancing && m.EnableInstancing()) {
-            // The shadow pass draws depth only: instanced materials that cull
-            // alike share one draw there, whatever their colours.
-            auto sameMaterial = [&](const Material& o) {
-                return v.shadowPass ? o.EnableInstancing() && o.Cull() == m.Cull() : &o == &m;
-            };
-            while (j < end && j - i < MAX_INSTANCES_PER_DRAW && !items[j].custom && items[j].mesh == d.mesh &&
-                   sameMaterial(*items[j].material) &&
-                   (v.shadowPass || (items[j].renderer ? items[j].renderer->ReceiveShadows() : false) == receive))
-                ++j;
-        }
-        const Shader* sh = BindMaterial(m, j - i > 1, receive, v, shadow);
-        if (sh) {
-            if (j - i > 1) {
-                s.instances.clear();
-                for (size_t k = i; k < j; ++k) {
-                    InstanceData inst;
-                    std::memcpy(inst.model, glm::value_ptr(items[k].matrix), sizeof inst.model);
-                    inst.color[0] = inst.color[1] = inst.color[2] = inst.color[3] = 1.f;
-                    s.instances.push_back(inst);
+        if (s.instancing && m.EnableInstancing() && !IsTransparent(m)) {
+            j = i + InstancedRun(items, i, end, v);
+            // A few small instances go into the merged draw of their look instead.
+            const bool few = s.merging && j - i < MIN_INSTANCED_RUN && Mergeable(d);
+            if (j - i > 1 && !few) {
+                if (BindMaterial(m, true, receive, v, shadow, Tint::Instance)) {
+                    s.instances.clear();
+                    for (size_t k = i; k < j; ++k) {
+                        InstanceData inst;
+                        std::memcpy(inst.model, glm::value_ptr(items[k].matrix), sizeof inst.model);
+                        const Color& c = items[k].material->GetColor();
+                        inst.color[0] = c.r;
+                        inst.color[1] = c.g;
+                        inst.color[2] = c.b;
+                        inst.color[3] = c.a;
+                        s.instances.push_back(inst);
+                    }
+                    DrawInstanced(*d.mesh, s.instances, v.shadowPass);
                 }
-                DrawInstanced(*d.mesh, s.instances, v.shadowPass);
-            } else if (d.mesh->Bind()) {
+                i = j;
+                continue;
+            }
+        }
+        if (s.merging && Mergeable(d)) {
+            // Consecutive items only: see-through ones keep their far-to-near
+            // order inside the merged mesh. Particles already drawn with
+            // others of their material are passed over.
+            size_t vertices = static_cast<size_t>(d.mesh->VertexCount());
+            s.mergeRun.assign(1, i);
+            j = i + 1;
+            for (; j < end; ++j) {
+                const DrawItem& o = items[j];
+                if (o.custom && !o.renderer) continue;
+                if (!Mergeable(o) || !SameGroup(d, o, v) ||
+                    vertices + static_cast<size_t>(o.mesh->VertexCount()) > MAX_MERGED_VERTICES)
+                    break;
+                if (s.instancing && o.material->EnableInstancing() && InstancedRun(items, j, end, v) >= MIN_INSTANCED_RUN)
+                    break; // many of one mesh: drawn as instances
+
+                vertices += static_cast<size_t>(o.mesh->VertexCount());
+                s.mergeRun.push_back(j);
+            }
+            if (s.mergeRun.size() > 1) {
+                if (const Shader* sh = BindMaterial(m, false, receive, v, shadow, Tint::Baked)) {
+                    Mesh& merged = MergeParts(items, s.mergeRun, v.shadowPass);
+                    if (merged.Bind()) {
+                        sh->Set(ShaderUniform::Model, Matrix4x4(1.f));
+                        merged.DrawBound(1, v.shadowPass);
+                        ++GraphicsDevice::Stats().mergedBatches;
+                    }
+                }
+                i = j;
+                continue;
+            }
+        }
+        j = i + 1;
+        if (const Shader* sh = BindMaterial(m, false, receive, v, shadow)) {
+            if (d.mesh->Bind()) {
                 sh->Set(ShaderUniform::Model, d.matrix);
                 d.mesh->DrawBound(1, v.shadowPass);
                 if (d.renderer && d.renderer->IsStaticBatch()) ++GraphicsDevice::Stats().staticBatches;
             }
         }
         i = j;
+    }
+}
+
+// Gives each item the index of its material's look.
+void AssignLooks(std::vector<DrawItem>& items) {
+    State& s = S();
+    s.lookOf.clear();
+    for (DrawItem& d : items) {
+        if (d.custom) continue;
+        auto [it, fresh] = s.lookOf.try_emplace(d.material, 0);
+        if (fresh) {
+            MaterialLook look = MaterialLook::Of(*d.material);
+            auto found = s.looks.find(look);
+            if (found == s.looks.end()) {
+                found = s.looks.emplace(look, static_cast<int>(s.looks.size())).first;
+            }
+            it->second = found->second;
+        }
+        d.look = it->second;
     }
 }
 
@@ -255,11 +434,14 @@ ShadowInfo RenderShadows(const Camera& camera, bool anyReceiver) {
     }
     auto& items = s.list.Items();
     std::erase_if(items, [](const DrawItem& d) { return d.custom || IsTransparent(*d.material); });
+    // Depth only: what culls alike draws alike, instanced meshes together.
     std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.mesh != b.mesh) return a.mesh < b.mesh;
         if (a.material->Cull() != b.material->Cull()) return a.material->Cull() < b.material->Cull();
+        if (a.material->EnableInstancing() != b.material->EnableInstancing()) return a.material->EnableInstancing();
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
         return a.material < b.material;
     });
+    s.mergedUsed = 0;
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.f);
     // One caster program for all: group by mesh alone when instancing.
@@ -302,6 +484,8 @@ const std::vector<Renderer*>& RenderSystem::Renderers() { return S().renderers; 
 
 void RenderSystem::SetInstancingEnabled(bool enabled) { S().instancing = enabled; }
 bool RenderSystem::InstancingEnabled() { return S().instancing; }
+void RenderSystem::SetMergingEnabled(bool enabled) { S().merging = enabled; }
+bool RenderSystem::MergingEnabled() { return S().merging; }
 
 bool RenderSystem::StreamInstanceData(const void* data, size_t bytes) {
     if (!GraphicsDevice::IsReady()) return false;
@@ -323,7 +507,7 @@ bool CollectView(Camera& camera, const ViewContext& v, std::vector<DrawItem>& dr
     LayerMask mask = camera.CullingMask();
     s.list.Clear();
     for (Renderer* r : s.renderers) {
-        if (r->IsStaticBatched() || !mask.Contains(r->GetGameObject().Layer())) continue;
+        if (r->IsStaticBatched() || r->ShadowsOnly() || !mask.Contains(r->GetGameObject().Layer())) continue;
         if (!frustum.Intersects(r->WorldBounds())) {
             ++st.culledRenderers;
             continue;
@@ -341,9 +525,16 @@ bool CollectView(Camera& camera, const ViewContext& v, std::vector<DrawItem>& dr
     drawn.clear();
     drawn.swap(items);
     auto mid = std::partition(drawn.begin(), drawn.end(), [](const DrawItem& d) { return !IsTransparent(*d.material); });
+    AssignLooks(drawn);
+    // One look together (instanced meshes first, by mesh), then by material.
     std::sort(drawn.begin(), mid, [](const DrawItem& a, const DrawItem& b) {
         if (a.material->RenderQueue() != b.material->RenderQueue()) return a.material->RenderQueue() < b.material->RenderQueue();
         if (a.material->Shader() != b.material->Shader()) return a.material->Shader() < b.material->Shader();
+        if (a.look != b.look) return a.look < b.look;
+        if (Receives(a) != Receives(b)) return Receives(a);
+        bool ia = a.material->EnableInstancing(), ib = b.material->EnableInstancing();
+        if (ia != ib) return ia;
+        if (ia && a.mesh != b.mesh) return a.mesh < b.mesh;
         if (a.material != b.material) return a.material < b.material;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         return a.distance < b.distance;
@@ -399,6 +590,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
         glClear(bits);
     }
     ++s.viewStamp;
+    s.mergedUsed = 0;
     Submit(drawn, 0, drawn.size(), v, shadow);
     GraphicsDevice::SetScissor(false);
     if (camera.TargetTexture()) camera.TargetTexture()->Resolve();
@@ -412,6 +604,8 @@ void RenderSystem::RenderFrame() {
     GraphicsDevice::InvalidateState();
     glFrontFace(GL_CW);
     GraphicsDevice::Stats().Reset();
+    // Looks hold their textures: start over once many came and went.
+    if (S().looks.size() > 512) S().looks.clear();
     std::vector<Camera*> cams(Camera::AllCameras().begin(), Camera::AllCameras().end());
     std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) {
         bool ta = a->TargetTexture() != nullptr, tb = b->TargetTexture() != nullptr;
@@ -454,6 +648,13 @@ void RenderSystem::OnAnimate(float dt, float unscaledDt) { ParticleSystem::Advan
 
 void RenderSystem::OnRender() { RenderFrame(); }
 
-void RenderSystem::OnShutdown() { RenderSettings::Reset(); }
+void RenderSystem::OnShutdown() {
+    RenderSettings::Reset();
+    State& s = S();
+    s.looks.clear();
+    s.lookOf.clear();
+    s.merged.clear();
+    s.mergedUsed = 0;
+}
 
 } // namespace engine

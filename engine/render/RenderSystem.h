@@ -47,6 +47,9 @@ public:
     // Switch for comparisons (benchmarks): instanced materials drawn one by one.
     static void SetInstancingEnabled(bool enabled);
     static bool InstancingEnabled();
+    // Small meshes of one look merged into one draw each frame (on by default).
+    static void SetMergingEnabled(bool enabled);
+    static bool MergingEnabled();
 
     // Streams per-instance data into the shared instance buffer and leaves it
     // bound to GL_ARRAY_BUFFER; returns false without a context.

@@ -56,6 +56,10 @@ public:
     // This renderer draws a combined static batch.
     bool IsStaticBatch() const { return _staticBatch; }
     void SetStaticBatch(bool v) { _staticBatch = v; }
+    // Drawn into the shadow map only, never seen by a camera (with
+    // CastShadows on).
+    bool ShadowsOnly() const { return _shadowsOnly; }
+    void SetShadowsOnly(bool v) { _shadowsOnly = v; }
 
 protected:
     void OnEnable() override;
@@ -69,6 +73,7 @@ protected:
     bool _receiveShadows = true;
     bool _staticBatched = false;
     bool _staticBatch = false;
+    bool _shadowsOnly = false;
     bool _ownsInstanceMaterial = false;
     bool _registered = false;
 };

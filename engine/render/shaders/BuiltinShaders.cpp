@@ -3,8 +3,9 @@
 namespace engine {
 namespace {
 
-// Model matrix and colour come from a uniform, or per instance when
-// INSTANCED is defined; normals use M * S^-2 so non-uniform scale stays right.
+// Model matrix and colour come from uniforms, or per instance when
+// INSTANCED is defined (the instance colour then stands in for the
+// material's, so materials differing only in colour share a draw); normals use M * S^-2 so non-uniform scale stays right.
 const char* LIT_VS = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -27,15 +28,17 @@ out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUV;
 out vec4 vColor;
+out vec4 vTint;
 out vec4 vShadowPos;
 void main() {
 #ifdef INSTANCED
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    vColor = aColor * aInstanceColor;
+    vTint = aInstanceColor;
 #else
     mat4 model = uModel;
-    vColor = aColor;
+    vTint = vec4(1.0);
 #endif
+    vColor = aColor;
     vec4 world = model * vec4(aPosition, 1.0);
     vec3 s2 = vec3(dot(model[0].xyz, model[0].xyz), dot(model[1].xyz, model[1].xyz), dot(model[2].xyz, model[2].xyz));
     vec3 n = normalize(mat3(model) * (aNormal / max(s2, vec3(1e-10))));
@@ -54,6 +57,7 @@ in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUV;
 in vec4 vColor;
+in vec4 vTint;
 in vec4 vShadowPos;
 uniform vec4 uColor;
 uniform vec3 uEmission;
@@ -89,6 +93,7 @@ void main() {
     vec4 albedo = uColor;
     if (uFlags.x > 0.5) albedo *= texture(uMainTex, vUV);
     if (uFlags.y > 0.5) albedo *= vColor;
+    albedo *= vTint;
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     // Slightly wrapped diffuse keeps the unlit side from going flat.
@@ -127,14 +132,16 @@ uniform vec4 uUVTransform;
 out vec3 vWorldPos;
 out vec2 vUV;
 out vec4 vColor;
+out vec4 vTint;
 void main() {
 #ifdef INSTANCED
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    vColor = aColor * aInstanceColor;
+    vTint = aInstanceColor;
 #else
     mat4 model = uModel;
-    vColor = aColor;
+    vTint = vec4(1.0);
 #endif
+    vColor = aColor;
     vec4 world = model * vec4(aPosition, 1.0);
     vWorldPos = world.xyz;
     vUV = aUV * uUVTransform.xy + uUVTransform.zw;
@@ -147,6 +154,7 @@ precision highp float;
 in vec3 vWorldPos;
 in vec2 vUV;
 in vec4 vColor;
+in vec4 vTint;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform sampler2D uMainTex;
@@ -159,6 +167,7 @@ void main() {
     vec4 c = uColor;
     if (uFlags.x > 0.5) c *= texture(uMainTex, vUV);
     if (uFlags.y > 0.5) c *= vColor;
+    c *= vTint;
     c.rgb += uEmission;
     if (uFog.z > 0.5) {
         float d = distance(vWorldPos, uCameraPos);

@@ -147,7 +147,9 @@ TEST_F(SceneRender, CullingMaskAndFrustumDecideWhatIsDrawn) {
         EXPECT_EQ(left.r > 0.5f, c.red);
         EXPECT_EQ(right.g > 0.5f, c.green);
         const RenderStats& st = RenderSystem::LastFrameStats();
-        EXPECT_EQ(st.drawCalls, (c.red ? 1 : 0) + (c.green ? 1 : 0));
+        EXPECT_EQ(st.visibleRenderers, (c.red ? 1 : 0) + (c.green ? 1 : 0));
+        // Two small boxes of one look share a merged draw.
+        EXPECT_EQ(st.drawCalls, c.red || c.green ? 1 : 0);
         if (c.mask & 1) {
             EXPECT_EQ(st.culledRenderers, 1); // the box behind the camera
         }
@@ -183,15 +185,18 @@ TEST_F(SceneRender, StaticBatchingDrawsAThousandChildrenInOneCallAndLooksTheSame
     sunGo->GetTransform().SetEulerAngles({40, 20, 0});
     sunGo->AddComponent<Light>()->SetShadows(LightShadows::None);
     Camera* cam = MakeCamera({0, 3, -3}, {0, 1.5f, 5}, 128, 96);
+    RenderSystem::SetMergingEnabled(false);
     Picture before = Draw(*cam);
+    RenderSystem::SetMergingEnabled(true);
     EXPECT_EQ(RenderSystem::LastFrameStats().drawCalls, 1000);
 
-    // The grid straddles x = 0, the edge of two batching areas.
+    // The grid starts at the products' corner: one area, drawn by one batch
+    // and casting from a second, shadow-only one.
     EXPECT_EQ(StaticBatching::Combine(*root), 2);
     Picture after = Draw(*cam);
     Keep(after, "static_batch");
-    EXPECT_LE(RenderSystem::LastFrameStats().drawCalls, 2);
-    EXPECT_EQ(RenderSystem::LastFrameStats().staticBatches, 2);
+    EXPECT_EQ(RenderSystem::LastFrameStats().drawCalls, 1);
+    EXPECT_EQ(RenderSystem::LastFrameStats().staticBatches, 1);
     int differing = 0;
     for (size_t i = 0; i < before.rgba.size(); ++i)
         if (std::abs(static_cast<int>(before.rgba[i]) - static_cast<int>(after.rgba[i])) > 3) ++differing;
@@ -217,8 +222,10 @@ TEST_F(SceneRender, InstancedMaterialDrawsEqualMeshesInOneCall) {
     EXPECT_EQ(RenderSystem::LastFrameStats().drawCalls, 1);
     EXPECT_EQ(RenderSystem::LastFrameStats().instances, 300);
     RenderSystem::SetInstancingEnabled(false);
+    RenderSystem::SetMergingEnabled(false);
     Picture single = Draw(*cam);
     RenderSystem::SetInstancingEnabled(true);
+    RenderSystem::SetMergingEnabled(true);
     EXPECT_EQ(RenderSystem::LastFrameStats().drawCalls, 300);
     int differing = 0;
     for (size_t i = 0; i < inst.rgba.size(); ++i)
@@ -496,5 +503,6 @@ TEST_F(SceneRender, ShadowPassDrawsInstancedColoursOfOneMeshTogether) {
     Draw(*TopDown());
     const RenderStats& st = RenderSystem::LastFrameStats();
     EXPECT_EQ(st.shadowDrawCalls, 1);
-    EXPECT_EQ(st.drawCalls, 1 + 3 + 1); // shadows, one per colour, the floor
+    EXPECT_EQ(st.drawCalls, 1 + 1 + 1); // shadows, all colours as instances, the floor
+    EXPECT_EQ(st.instances, 2 * 30);
 }

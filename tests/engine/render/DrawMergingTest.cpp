@@ -1,0 +1,187 @@
+// Draw calls saved by merging small parts, colour-free instancing, particle
+// systems drawn together and static batches of one look: each must leave the
+// picture as it was.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/StaticBatching.h"
+#include "tests/engine/render/RenderTestFixture.h"
+
+using namespace engine;
+using namespace testing_support;
+
+namespace {
+
+class DrawMerging : public RenderTest {
+protected:
+    void TearDown() override {
+        RenderSystem::SetMergingEnabled(true);
+        RenderSystem::SetInstancingEnabled(true);
+        RenderTest::TearDown();
+    }
+    static int Differing(const Picture& a, const Picture& b) {
+        int n = 0;
+        for (size_t i = 0; i < a.rgba.size(); ++i)
+            if (std::abs(static_cast<int>(a.rgba[i]) - static_cast<int>(b.rgba[i])) > 3) ++n;
+        return n;
+    }
+    // A floor and a row of small parts in many colours: lit and unlit, one
+    // mirrored, one with its own vertex colours, one on an instanced material.
+    Camera* Row() {
+        Shape("Floor", Primitives::Plane({20.f, 20.f}), Lit({0.8f, 0.8f, 0.8f, 1.f}), {0, 0, 6})
+            ->GetComponent<MeshRenderer>()
+            ->SetCastShadows(false);
+        for (int i = 0; i < 12; ++i) {
+            Color c(0.1f + 0.07f * static_cast<float>(i), 0.9f - 0.06f * static_cast<float>(i), 0.3f, 1.f);
+            auto mat = i % 3 == 2 ? Unlit(c) : Lit(c);
+            GameObject* go = Shape("Part", Primitives::Shared(i % 2 ? PrimitiveType::Box : PrimitiveType::Cylinder), mat,
+                                   {-2.75f + 0.5f * static_cast<float>(i), 0.3f, 5.f});
+            go->GetTransform().SetLocalScale(i == 4 ? Vector3(-0.35f, 0.5f, 0.35f) : Vector3(0.35f, 0.5f, 0.35f));
+        }
+        auto painted = Lit({0.6f, 0.8f, 1.f, 1.f});
+        painted->SetVertexColors(true);
+        auto box = Primitives::Box(Vector3(0.4f));
+        std::vector<Vertex> vertices = box->Vertices();
+        for (Vertex& v : vertices) v.color = Color32{255, 128, 51, 255};
+        box->SetVertices(std::move(vertices));
+        Shape("Painted", box, painted, {-1.f, 1.2f, 5.f});
+        auto pooled = Lit({0.9f, 0.9f, 0.2f, 1.f});
+        pooled->SetEnableInstancing(true);
+        Shape("Pooled", Primitives::Shared(PrimitiveType::Sphere), pooled, {1.f, 1.2f, 5.f})
+            ->GetTransform()
+            .SetLocalScale(Vector3(0.4f));
+        Sun({40.f, 20.f, 0.f});
+        return MakeCamera({0, 2.f, 0}, {0, 0.5f, 5}, 128, 96, {0.2f, 0.3f, 0.5f, 1.f});
+    }
+};
+
+TEST_F(DrawMerging, SmallPartsOfOneLookShareADrawAndLookTheSame) {
+    Camera* cam = Row();
+    RenderSystem::SetMergingEnabled(false);
+    Picture apart = Draw(*cam);
+    const RenderStats one = RenderSystem::LastFrameStats();
+    Keep(apart, "merged_parts_apart");
+    RenderSystem::SetMergingEnabled(true);
+    Picture merged = Draw(*cam);
+    Keep(merged, "merged_parts");
+    const RenderStats st = RenderSystem::LastFrameStats();
+    EXPECT_EQ(one.drawCalls, 1 + 14 + 14) << one.Describe(); // floor, parts, casters
+    // Floor; lit parts (one merged draw), unlit parts (another); casters: one.
+    EXPECT_EQ(st.drawCalls, 1 + 2 + 1) << st.Describe();
+    EXPECT_EQ(st.mergedBatches, 3);
+    // Edges rasterised from vertices moved on the CPU may differ by a pixel.
+    EXPECT_LT(Differing(apart, merged), 200);
+}
+
+TEST_F(DrawMerging, BigMeshesAndSeeThroughRunsWithOthersBetweenStayApart) {
+    auto glass = Lit({0.2f, 0.9f, 0.9f, 0.5f});
+    glass->SetBlend(BlendMode::Alpha);
+    auto red = Unlit({0.9f, 0.1f, 0.1f, 0.5f});
+    red->SetBlend(BlendMode::Alpha);
+    // Far to near: glass, red, glass; the unlit red pane between keeps the
+    // two glass panes apart.
+    Shape("Glass far", Primitives::Box(), glass, {0, 0, 9});
+    Shape("Red", Primitives::Box(), red, {0, 0, 7});
+    Shape("Glass near", Primitives::Box(), glass, {0, 0, 5});
+    Shape("Big", Primitives::Sphere(1.f, 64), Lit({0.5f, 0.5f, 0.5f, 1.f}), {3, 0, 9});
+    Shape("Big 2", Primitives::Sphere(1.f, 64), Lit({0.6f, 0.5f, 0.5f, 1.f}), {-3, 0, 9});
+    Camera* cam = MakeCamera({0, 0, 0}, {0, 0, 1}, 64, 64);
+    Draw(*cam);
+    const RenderStats& st = RenderSystem::LastFrameStats();
+    EXPECT_EQ(st.drawCalls, 5) << st.Describe();
+    EXPECT_EQ(st.mergedBatches, 0);
+    // Without the pane between, the two glass panes are one merged draw.
+    red->SetShader(ShaderKind::Lit);
+    Draw(*cam);
+    EXPECT_EQ(RenderSystem::LastFrameStats().drawCalls, 3);
+}
+
+TEST_F(DrawMerging, InstancedMaterialsOfManyColoursShareOneDrawPerMesh) {
+    std::vector<std::shared_ptr<Material>> pool;
+    for (int k = 0; k < 5; ++k) {
+        auto m = Lit({0.2f * static_cast<float>(k), 0.9f - 0.15f * static_cast<float>(k), 0.4f, 1.f});
+        m->SetEnableInstancing(true);
+        pool.push_back(m);
+    }
+    for (int i = 0; i < 100; ++i)
+        Shape("P", Primitives::Shared(PrimitiveType::Sphere), pool[static_cast<size_t>(i % 5)],
+              {static_cast<float>(i % 10) * 0.6f - 2.7f, static_cast<float>(i / 10) * 0.6f - 2.7f, 10.f})
+            ->GetTransform()
+            .SetLocalScale(Vector3(0.5f));
+    Sun({30.f, -30.f, 0.f}, LightShadows::None);
+    Camera* cam = MakeCamera({0, 0, 0}, {0, 0, 10}, 96, 96);
+    Picture together = Draw(*cam);
+    EXPECT_EQ(RenderSystem::LastFrameStats().drawCalls, 1);
+    EXPECT_EQ(RenderSystem::LastFrameStats().instances, 100);
+    RenderSystem::SetInstancingEnabled(false);
+    RenderSystem::SetMergingEnabled(false);
+    Picture single = Draw(*cam);
+    EXPECT_EQ(RenderSystem::LastFrameStats().drawCalls, 100);
+    EXPECT_EQ(Differing(together, single), 0);
+}
+
+TEST_F(DrawMerging, AdditiveParticleSystemsOfOneMaterialDrawOnce) {
+    auto glow = std::make_shared<Material>(ShaderKind::Particles);
+    glow->SetBlend(BlendMode::Additive);
+    for (int i = 0; i < 8; ++i) {
+        auto* ps = GameObject::Create("Shine")->AddComponent<ParticleSystem>();
+        ps->Stop(true);
+        ps->SetSharedMaterial(glow);
+        ps->GetTransform().SetPosition({-1.75f + 0.5f * static_cast<float>(i), 0, 5});
+        ps->SetStartColor({1, 0.8f, 0.2f, 1});
+        ps->Emit(3);
+        // A blended pane between them in depth order does not split them.
+        if (i == 3) {
+            auto pane = Lit({0.2f, 0.2f, 0.9f, 0.4f});
+            pane->SetBlend(BlendMode::Alpha);
+            Shape("Pane", Primitives::Quad(), pane, {3, 0, 5.5f});
+        }
+    }
+    Camera* cam = MakeCamera({0, 0, 0}, {0, 0, 1}, 64, 64);
+    Draw(*cam);
+    const RenderStats& st = RenderSystem::LastFrameStats();
+    EXPECT_EQ(st.drawCalls, 2) << st.Describe(); // the particles, the pane
+    EXPECT_EQ(st.instances, 8 * 3);
+}
+
+TEST_F(DrawMerging, StaticBatchOfManyColoursIsOneDrawAndCastsFromItsShadowBatch) {
+    Shape("Floor", Primitives::Plane({20.f, 20.f}), Lit({0.8f, 0.8f, 0.8f, 1.f}), {0, 0, 0})
+        ->GetComponent<MeshRenderer>()
+        ->SetCastShadows(false);
+    GameObject* root = GameObject::Create("Shelf");
+    for (int i = 0; i < 40; ++i) {
+        Color c(0.1f + 0.02f * static_cast<float>(i), 0.3f, 0.9f - 0.02f * static_cast<float>(i), 1.f);
+        GameObject* go = Shape("Box", Primitives::Shared(PrimitiveType::Box), Lit(c),
+                               {-1.5f + 0.3f * static_cast<float>(i % 10), 0.15f, -1.f + 0.5f * static_cast<float>(i / 10)});
+        go->GetTransform().SetLocalScale(Vector3(0.2f));
+        go->GetTransform().SetParent(&root->GetTransform());
+        // Half of them cast shadows.
+        go->GetComponent<MeshRenderer>()->SetCastShadows(i % 2 == 0);
+    }
+    Sun({50.f, 0.f, 0.f});
+    Camera* cam = MakeCamera({0, 10, 0}, {0, 0, 0}, 128, 128, {0.2f, 0.3f, 0.5f, 1.f});
+    cam->GetTransform().SetEulerAngles({90, 0, 0});
+    cam->SetOrthographic(true);
+    cam->SetOrthographicSize(2.f);
+    RenderSystem::SetMergingEnabled(false);
+    Picture apart = Draw(*cam);
+    RenderSystem::SetMergingEnabled(true);
+    EXPECT_EQ(StaticBatching::Combine(*root), 2); // drawn, and the casters' shadow-only batch
+    Picture batched = Draw(*cam);
+    Keep(batched, "static_colours");
+    const RenderStats& st = RenderSystem::LastFrameStats();
+    EXPECT_EQ(st.drawCalls, 1 + 1 + 1) << st.Describe(); // shadow batch, batch, floor
+    EXPECT_EQ(st.shadowDrawCalls, 1);
+    EXPECT_LT(Differing(apart, batched), 40);
+}
+
+} // namespace
