@@ -25,6 +25,8 @@ namespace game {
 ENGINE_COMPONENT(Session, engine::Behaviour)
 
 namespace {
+constexpr const char* kFailedToLoadLevel = "Failed to load level";
+
 WindowsController* Windows() {
     G* g = G::Instance();
     return g ? g->Windows() : nullptr;
@@ -59,7 +61,7 @@ engine::Routine Session::DoLoadLevel(int levelIndex) {
     if (!level) {
         _level = {};
         _levelBound = false;
-        Error::Verify(false, "Failed to load level");
+        Error::Verify(false, kFailedToLoadLevel);
     }
     Bind(level);
     if (G::IsRecordMode()) {
@@ -93,11 +95,8 @@ void Session::LoadExistingLevel() {
     if (!G::IsRecordMode())
         if (WindowsController* w = Windows()) w->ShowWindow<MainWindow>();
     game::Level* level = engine::SceneManager::FindObjectOfType<game::Level>();
-    if (!level) Error::Verify(false, "Failed to load level");
-    _level = engine::Ref<game::Level>(level);
-    _levelBound = true;
-    level->OnFinished.Add(this, &Session::OnLevelFinished);
-    level->Init();
+    if (!level) Error::Verify(false, kFailedToLoadLevel);
+    Bind(level);
     if (G::IsRecordMode()) level->PlayImmediate();
 }
 
