@@ -139,7 +139,6 @@ void AutoplayBot::Look(PlayerCharacter& character, std::vector<Seen>& out) {
         for (auto* p : engine::SceneManager::FindObjectsOfType<CollectableProduct>()) _products.emplace_back(p);
         for (auto* o : engine::SceneManager::FindObjectsOfType<BaseObstacle>()) _obstacles.emplace_back(o);
     }
-    auto& movement = *character.GetGameObject().GetComponent<PlayerMovement>();
     engine::Transform& frame = character.GetTransform();
     engine::Vector3 origin = frame.Position();
     engine::Vector3 fwd = frame.Forward(), right = frame.Right();
@@ -149,7 +148,6 @@ void AutoplayBot::Look(PlayerCharacter& character, std::vector<Seen>& out) {
         if (ahead < -0.5f || ahead > kLookAhead) return;
         out.push_back({glm::dot(d, right), ahead, halfWidth, obstacle});
     };
-    (void)movement;
     for (auto& ref : _products) {
         CollectableProduct* p = ref.Get();
         if (!p || p->IsCollected || p->IsDropped || !p->CanInteract()) continue;

@@ -25,12 +25,16 @@ void RunReport::Update() {
     if (!g || !g->Game()) return;
     _loop = engine::Ref<GameLoop>(g->Game());
     _loop->Launch.Add(this, &RunReport::OnLaunch);
-    _loop->Victory.Add([this] { OnEnd(true); });
-    _loop->Lose.Add([this] { OnEnd(false); });
+    _victory = _loop->Victory.Add([this] { OnEnd(true); });
+    _lose = _loop->Lose.Add([this] { OnEnd(false); });
 }
 
 void RunReport::OnDestroy() {
-    if (GameLoop* loop = _loop.Get()) loop->Launch.Remove(this, &RunReport::OnLaunch);
+    if (GameLoop* loop = _loop.Get()) {
+        loop->Launch.Remove(this, &RunReport::OnLaunch);
+        loop->Victory.Remove(_victory);
+        loop->Lose.Remove(_lose);
+    }
 }
 
 void RunReport::OnLaunch() {

@@ -34,6 +34,7 @@ private:
     void OnEnd(bool won);
 
     engine::Ref<GameLoop> _loop;
+    uint64_t _victory = 0, _lose = 0; // subscriptions to the loop's end events
     int _levelsToPlay = -1;
     int _played = 0;
     int _wins = 0;
