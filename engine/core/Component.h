@@ -12,14 +12,36 @@
 // Objects in template space (templates held by the resources store) never
 // receive these calls.
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Object.h"
+#include "engine/core/UpdateHooks.h"
 
 // In the class body: type access for the registry.
+// It also tells which per-frame hooks the class (or a base) overrides, so the
+// world walks only the components that have something to do in a pass. The
+// test is made inside the class so that private overrides count; a hook it
+// cannot see is taken as overridden.
 #define ENGINE_TYPE(T)                                                                                          \
 public:                                                                                                         \
     const ::engine::TypeInfo& GetType() const override { return StaticType(); }                                \
     static const ::engine::TypeInfo& StaticType();                                                              \
+    static constexpr ::engine::UpdateHooks EngineUpdateHooks() {                                                \
+        ::engine::UpdateHooks m = 0;                                                                            \
+        if constexpr (requires { &T::Update; }) {                                                               \
+            if constexpr (!std::is_same_v<decltype(&T::Update), void (::engine::Component::*)()>)               \
+                m |= ::engine::kUpdateHook;                                                                     \
+        } else m |= ::engine::kUpdateHook;                                                                      \
+        if constexpr (requires { &T::LateUpdate; }) {                                                           \
+            if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (::engine::Component::*)()>)           \
+                m |= ::engine::kLateUpdateHook;                                                                 \
+        } else m |= ::engine::kLateUpdateHook;                                                                  \
+        if constexpr (requires { &T::FixedUpdate; }) {                                                          \
+            if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (::engine::Component::*)()>)          \
+                m |= ::engine::kFixedUpdateHook;                                                                \
+        } else m |= ::engine::kFixedUpdateHook;                                                                 \
+        return m;                                                                                               \
+    }                                                                                                           \
                                                                                                                 \
 private:
 

@@ -4,6 +4,10 @@
 
 namespace engine {
 
+UpdateHooks TypeInfo::HooksFor(const Component& c) const {
+    return _typeId && typeid(c) == *_typeId ? _hooks : kAllUpdateHooks;
+}
+
 bool TypeInfo::IsA(const TypeInfo& other) const {
     for (const TypeInfo* t = this; t; t = t->_base)
         if (t == &other) return true;

@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/FieldCodec.h"
+#include "engine/core/UpdateHooks.h"
 
 namespace engine {
 
@@ -36,6 +37,9 @@ public:
     const TypeInfo* Base() const { return _base; }
     bool IsA(const TypeInfo& other) const;
     bool CanCreate() const { return static_cast<bool>(_create); }
+    // The per-frame hooks of exactly this type (see ENGINE_TYPE); a component
+    // whose class has no type entry of its own is given all of them.
+    UpdateHooks HooksFor(const Component& c) const;
     std::unique_ptr<Component> Create() const;
     // Own fields first, then the base's, so a subclass may shadow.
     const FieldInfo* FindField(const std::string& name) const;
@@ -54,6 +58,8 @@ private:
     std::function<std::unique_ptr<Component>()> _create;
     std::function<void*(Component*)> _toSelf;
     std::vector<FieldInfo> _fields;
+    const std::type_info* _typeId = nullptr;
+    UpdateHooks _hooks = kAllUpdateHooks;
 };
 
 class Reflector {
@@ -101,6 +107,9 @@ public:
             if (creatable) t._create = [] { return std::unique_ptr<Component>(new T()); };
         }
         t._toSelf = [](Component* c) -> void* { return static_cast<T*>(c); };
+        t._typeId = &typeid(T);
+        if constexpr (requires { T::EngineUpdateHooks(); }) t._hooks = T::EngineUpdateHooks();
+        else t._hooks = std::is_same_v<T, Component> ? UpdateHooks{0} : kAllUpdateHooks;
         Reflector r(t);
         T::Reflect(r);
         return t;

@@ -25,12 +25,12 @@ GameObject* World::Adopt(std::unique_ptr<GameObject> go) {
 void World::Register(Component& c) {
     if (c._registryIndex != SIZE_MAX) return;
     c._registryIndex = _registry.size();
-    _registry.push_back(&c);
+    _registry.push_back({&c, c.GetType().HooksFor(c)});
 }
 
 void World::Unregister(Component& c) {
     if (c._registryIndex != SIZE_MAX) {
-        _registry[c._registryIndex] = nullptr;
+        _registry[c._registryIndex] = {};
         c._registryIndex = SIZE_MAX;
     }
     // A component activated before it was registered (the first transform of
@@ -153,37 +153,40 @@ void World::RunStarts() {
 }
 
 template <class F>
-void World::EachLive(F&& f) {
+void World::EachLive(UpdateHooks hook, F&& f) {
     ++_iterating;
     size_t n = _registry.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = _registry[i];
+        // The mask is read from the slot, so components with nothing to do
+        // in this pass cost no visit of their own.
+        if (!(_registry[i].hooks & hook)) continue;
+        Component* c = _registry[i].component;
         if (c && c->_enabledInWorld && c->_started) f(*c);
     }
     --_iterating;
 }
 
 void World::RunFixedUpdate() {
-    EachLive([](Component& c) { Guard(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
+    EachLive(kFixedUpdateHook, [](Component& c) { Guard(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
 }
 void World::RunUpdate() {
-    EachLive([](Component& c) { Guard(c, "Update", [&] { c.Update(); }); });
+    EachLive(kUpdateHook, [](Component& c) { Guard(c, "Update", [&] { c.Update(); }); });
 }
 void World::RunLateUpdate() {
-    EachLive([](Component& c) { Guard(c, "LateUpdate", [&] { c.LateUpdate(); }); });
+    EachLive(kLateUpdateHook, [](Component& c) { Guard(c, "LateUpdate", [&] { c.LateUpdate(); }); });
 }
 
 void World::BroadcastPause(bool paused) {
     ++_iterating;
     for (size_t i = 0; i < _registry.size(); ++i)
-        if (Component* c = _registry[i]; c && c->_awoken) Guard(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+        if (Component* c = _registry[i].component; c && c->_awoken) Guard(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
     --_iterating;
 }
 
 void World::BroadcastQuit() {
     ++_iterating;
     for (size_t i = 0; i < _registry.size(); ++i)
-        if (Component* c = _registry[i]; c && c->_awoken) Guard(*c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
+        if (Component* c = _registry[i].component; c && c->_awoken) Guard(*c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
     --_iterating;
 }
 
@@ -275,14 +278,14 @@ void World::FlushDestroyed() {
     }
     if (_iterating == 0 && _registry.size() > 64) {
         size_t live = 0;
-        for (Component* c : _registry) live += c != nullptr;
+        for (const Slot& s : _registry) live += s.component != nullptr;
         if (live * 2 < _registry.size()) {
-            std::vector<Component*> compact;
+            std::vector<Slot> compact;
             compact.reserve(live);
-            for (Component* c : _registry)
-                if (c) {
-                    c->_registryIndex = compact.size();
-                    compact.push_back(c);
+            for (const Slot& s : _registry)
+                if (s.component) {
+                    s.component->_registryIndex = compact.size();
+                    compact.push_back(s);
                 }
             _registry.swap(compact);
         }

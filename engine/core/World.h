@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/UpdateHooks.h"
 
 namespace engine {
 
@@ -62,10 +63,17 @@ private:
     void DeactivateComponent(Component& c);
     void DestroyNow(GameObject& go);
     void DestroyComponentNow(Component& c);
-    template <class F> void EachLive(F&& f);
+    template <class F> void EachLive(UpdateHooks hook, F&& f);
 
     std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> _objects;
-    std::vector<Component*> _registry;
+    // Registered components in registration order (the update order), each
+    // with its type's per-frame hooks; a destroyed one leaves an empty slot
+    // until the list is compacted.
+    struct Slot {
+        Component* component = nullptr;
+        UpdateHooks hooks = 0;
+    };
+    std::vector<Slot> _registry;
     std::vector<Component*> _pendingStart;
     struct Pending {
         Object* obj;

@@ -3,10 +3,11 @@
 # data directory: it must go on from the saved level with the saved coins.
 set -euo pipefail
 GAME="$1"
+. "$(dirname "${BASH_SOURCE[0]}")/game_process.sh"
 DATA="$(mktemp -d)"
 trap 'rm -rf "$DATA"' EXIT
 
-first="$("$GAME" --headless --autoplay --levels 10 --seed 1 --data-dir "$DATA")"
+first="$("${GAME_CMD[@]}" --headless --autoplay --levels 10 --seed 1 --data-dir "$DATA")"
 echo "$first"
 lines=$(grep -c '^level=[0-9]* result=\(win\|lose\) score=[0-9]* coins=[0-9]*$' <<<"$first" || true)
 [ "$lines" -eq 10 ] || { echo "expected 10 summary lines, got $lines"; exit 1; }
@@ -24,7 +25,7 @@ done <<<"$first"
 
 last_level=$(tail -n1 <<<"$first" | sed -E 's/level=([0-9]+).*/\1/')
 last_won=$(tail -n1 <<<"$first" | grep -c ' result=win ' || true)
-second="$("$GAME" --headless --autoplay --levels 1 --seed 1 --data-dir "$DATA")"
+second="$("${GAME_CMD[@]}" --headless --autoplay --levels 1 --seed 1 --data-dir "$DATA")"
 echo "$second"
 level=$(sed -E 's/level=([0-9]+).*/\1/' <<<"$second")
 # A loss does not advance the progress: the same level comes again.

@@ -3,9 +3,10 @@
 # the window or a pause does, and the process ends normally.
 set -euo pipefail
 GAME="$1"
+. "$(dirname "${BASH_SOURCE[0]}")/game_process.sh"
 DATA="$(mktemp -d)"
 trap 'rm -rf "$DATA"' EXIT
-"$GAME" --headless --data-dir "$DATA" >/dev/null 2>&1 &
+"${GAME_CMD[@]}" --headless --data-dir "$DATA" >/dev/null 2>&1 &
 pid=$!
 # Until the first level is there (the game saves only what it has loaded).
 for _ in $(seq 1 100); do

@@ -3,6 +3,7 @@
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/ObjectLoader.h"
+#include "engine/core/Reflection.h"
 
 #include <fstream>
 #include "engine/core/Resources.h"
@@ -190,4 +191,50 @@ TEST_F(Lifecycle, ReparentKeepsWorldPoseOrLocalPlacement) {
     c->GetTransform().SetSiblingIndex(0);
     EXPECT_EQ(a->GetTransform().GetChild(0), &c->GetTransform());
     EXPECT_THROW(a->GetTransform().SetParent(&c->GetTransform()), InvalidOperationException);
+}
+
+namespace {
+// Takes its Update from the probe and adds a fixed-step hook of its own.
+class StepProbe : public ProbeBehaviour {
+    ENGINE_TYPE(StepProbe)
+public:
+    int steps = 0;
+
+private:
+    void FixedUpdate() override { ++steps; }
+};
+// No type entry of its own: the world cannot know its hooks from the probe's.
+class UnlistedLateProbe : public ProbeBehaviour {
+public:
+    int lates = 0;
+
+private:
+    void LateUpdate() override { ++lates; }
+};
+} // namespace
+ENGINE_COMPONENT(StepProbe, ProbeBehaviour)
+
+TEST_F(Lifecycle, EachPassReachesEveryComponentWhoseClassOverridesItsHook) {
+    // Overrides count wherever they are declared: protected, private, inherited.
+    EXPECT_EQ(Transform::EngineUpdateHooks(), 0);
+    EXPECT_EQ(ProbeBehaviour::EngineUpdateHooks(), kUpdateHook);
+    EXPECT_EQ(StepProbe::EngineUpdateHooks(), kUpdateHook | kFixedUpdateHook);
+
+    GameObject* go = GameObject::Create("Mixed");
+    auto* plain = go->AddComponent<ProbeBehaviour>();
+    auto* step = go->AddComponent<StepProbe>();
+    auto* late = go->AddComponent<UnlistedLateProbe>();
+    plain->label = "plain";
+    step->label = "step";
+    late->label = "late";
+    Take();
+    Frame();
+    // Registration order is the update order, across types.
+    EXPECT_EQ(Take(), (std::vector<std::string>{"plain:Start", "step:Start", "late:Start", "plain:Update", "step:Update",
+                                                "late:Update"}));
+    EXPECT_EQ(late->lates, 1);
+    int steps = step->steps;
+    World::Instance().RunFixedUpdate();
+    EXPECT_EQ(step->steps, steps + 1);
+    EXPECT_EQ(plain->updates, 1);
 }
