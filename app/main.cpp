@@ -15,6 +15,7 @@
 #include "engine/platform/Engine.h"
 #include "game/core/CommandLine.h"
 #include "game/core/Log.h"
+#include "game/level/SequenceBuilder.h"
 
 namespace {
 std::atomic<bool> g_stopRequested{false};
@@ -62,6 +63,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "trolleon: the platform could not start (see the log above)\n");
         return 1;
     }
+    // The level sequences drawn after the first round come from the same seed,
+    // so a seeded run plays the same levels every time.
+    if (options.hasSeed) game::SequenceBuilder::Seed(options.seed);
     engine::SceneManager::sceneLoaded.Add([](engine::Scene* s) { game::Log::Info("Scene loaded: " + s->Name()); });
     engine::SceneManager::sceneUnloaded.Add([](engine::Scene* s) { game::Log::Info("Scene unloaded: " + s->Name()); });
 

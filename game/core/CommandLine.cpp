@@ -32,7 +32,7 @@ const char* CommandLine::Usage() {
            "  --no-steer           with --autoplay: the bot presses buttons but never steers\n"
            "  --frames N           stop after N frames\n"
            "  --levels N           stop after N levels were played\n"
-           "  --seed S             seed of the shared random generator\n"
+           "  --seed S             seed of the game's random draws (a seeded run plays the same levels)\n"
            "  --data-dir DIR       where the save file and preferences live\n"
            "  --resources DIR      the resources store (default: resources beside the executable)\n"
            "  --screenshot FILE    write a PNG of the frame given by --at-frame\n"
