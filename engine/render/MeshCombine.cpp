@@ -37,18 +37,21 @@ void MeshCombine::CombineInto(Mesh& target, const std::vector<CombineInstance>& 
             }
             verts.push_back(v);
         }
-        const auto& src = p.mesh->Indices();
-        for (size_t t = 0; t + 2 < src.size(); t += 3) {
-            idx.push_back(base + src[t]);
-            // A mirroring matrix turns the winding inside out; swap it back.
-            idx.push_back(base + src[mirrored ? t + 2 : t + 1]);
-            idx.push_back(base + src[mirrored ? t + 1 : t + 2]);
-        }
+        AppendTriangles(idx, p.mesh->Indices(), base, mirrored);
     }
     target.Clear();
     target.SetIndexFormat(IndexFormat::UInt32);
     target.SetVertices(std::move(verts));
     target.SetIndices(std::move(idx));
+}
+
+void MeshCombine::AppendTriangles(std::vector<uint32_t>& out, const std::vector<uint32_t>& triangles, uint32_t base,
+                                  bool mirrored) {
+    for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+        out.push_back(base + triangles[t]);
+        out.push_back(base + triangles[mirrored ? t + 2 : t + 1]);
+        out.push_back(base + triangles[mirrored ? t + 1 : t + 2]);
+    }
 }
 
 } // namespace engine

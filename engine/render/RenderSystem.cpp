@@ -20,6 +20,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MaterialLook.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshCombine.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
@@ -261,13 +262,7 @@ Mesh& MergeParts(const std::vector<DrawItem>& items, const std::vector<size_t>& 
             }
             verts.push_back(w);
         }
-        const auto& tri = d.mesh->Indices();
-        for (size_t t = 0; t + 2 < tri.size(); t += 3) {
-            idx.push_back(base + tri[t]);
-            // A mirroring matrix turns the winding inside out; swap it back.
-            idx.push_back(base + tri[mirrored ? t + 2 : t + 1]);
-            idx.push_back(base + tri[mirrored ? t + 1 : t + 2]);
-        }
+        MeshCombine::AppendTriangles(idx, d.mesh->Indices(), base, mirrored);
     }
     out.SetVertices(verts);
     out.SetIndices(idx);
