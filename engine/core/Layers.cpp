@@ -2,7 +2,11 @@
 
 #include <array>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Exceptions.h"
+#include "engine/core/PlatformLog.h"
+#include "engine/core/Resources.h"
 
 namespace engine {
 namespace {
@@ -28,6 +32,19 @@ std::string Layers::LayerToName(int layer) {
 void Layers::Define(int layer, const std::string& name) {
     if (layer < 0 || layer > 31) throw ArgumentOutOfRangeException("layer", "Layer must be 0..31");
     Names()[static_cast<size_t>(layer)] = name;
+}
+
+bool Layers::DefineFromResources() {
+    auto bytes = Resources::ReadBytes("layers.json");
+    if (!bytes) return false;
+    try {
+        auto j = nlohmann::json::parse(bytes->begin(), bytes->end());
+        for (auto it = j.begin(); it != j.end(); ++it) Define(std::stoi(it.key()), it.value().get<std::string>());
+        return true;
+    } catch (const std::exception& e) {
+        PlatformLog::Write(LogLevel::Error, std::string("layers.json: ") + e.what());
+        return false;
+    }
 }
 
 } // namespace engine

@@ -62,18 +62,6 @@ std::string DefaultResources() {
     return dir;
 }
 
-// "layers.json" in the resources store names the game's layers: {"3": "Ground", ...}.
-void LoadLayerNames() {
-    auto bytes = Resources::ReadBytes("layers.json");
-    if (!bytes) return;
-    try {
-        auto j = nlohmann::json::parse(bytes->begin(), bytes->end());
-        for (auto it = j.begin(); it != j.end(); ++it) Layers::Define(std::stoi(it.key()), it.value().get<std::string>());
-    } catch (const std::exception& e) {
-        PlatformLog::Write(LogLevel::Error, std::string("layers.json: ") + e.what());
-    }
-}
-
 // The frame the screenshot is of, -1 while it is not known in advance.
 int64_t ScreenshotTarget(const EngineOptions& o) {
     if (o.screenshotPath.empty()) return -1;
@@ -225,7 +213,7 @@ bool Engine::Init(const EngineOptions& options) {
         Application::SetPersistentDataPath(options.dataDir);
     }
     Resources::SetRoot(options.resourcesDir.empty() ? DefaultResources() : options.resourcesDir);
-    LoadLayerNames();
+    Layers::DefineFromResources(); // a game without its own layers keeps the built-in ones
     if (!SceneManager::LoadBuildList())
         PlatformLog::Write(LogLevel::Warning, "No scene build list at " + Resources::Root() + "/scenes/build.json");
     if (options.hasSeed) Random::InitState(static_cast<int>(options.seed));

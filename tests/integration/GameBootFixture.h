@@ -2,10 +2,8 @@
 // The real game booted headless from the built resources store, with helpers
 // to run frames until something shows and to tap controls as a finger does.
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
-#include <nlohmann/json.hpp>
 #include "engine/core/Layers.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
@@ -41,10 +39,7 @@ protected:
     }
     // The game's layer names, as the engine reads them at start-up.
     static void DefineGameLayers() {
-        auto bytes = engine::Resources::ReadBytes("layers.json");
-        ASSERT_TRUE(bytes.has_value());
-        auto j = nlohmann::json::parse(bytes->begin(), bytes->end());
-        for (auto it = j.begin(); it != j.end(); ++it) engine::Layers::Define(std::stoi(it.key()), it.value().get<std::string>());
+        ASSERT_TRUE(engine::Layers::DefineFromResources());
     }
     void TearDown() override {
         ResetGame();

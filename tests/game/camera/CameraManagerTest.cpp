@@ -31,9 +31,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::Resources::SetRoot(TROLLEON_TEST_RESOURCES);
-        auto layers = nlohmann::json::parse(*engine::Resources::ReadBytes("layers.json"));
-        for (auto it = layers.begin(); it != layers.end(); ++it)
-            engine::Layers::Define(std::stoi(it.key()), it.value().get<std::string>());
+        ASSERT_TRUE(engine::Layers::DefineFromResources());
         try {
             CameraManager::Init();
         } catch (...) {

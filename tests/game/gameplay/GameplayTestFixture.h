@@ -4,11 +4,9 @@
 // a cart, its pile element, a product), the game's layers, the sound effects,
 // a ground plane on the "Ground" layer. Frames are 0.02 s: one physics step each.
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
@@ -39,9 +37,7 @@ protected:
             fs::create_directory_symlink(e.path(), _root / e.path().filename());
         fs::create_directory_symlink(fs::path(TROLLEON_TEST_FIXTURES) / "resources" / "TestGameplay", _root / "TestGameplay");
         engine::Resources::SetRoot(_root.string());
-        std::ifstream layers(_root / "layers.json");
-        nlohmann::json j = nlohmann::json::parse(layers);
-        for (auto it = j.begin(); it != j.end(); ++it) engine::Layers::Define(std::stoi(it.key()), it.value().get<std::string>());
+        ASSERT_TRUE(engine::Layers::DefineFromResources());
         engine::Random::InitState(7);
         game::Sound::Init();
         ground = engine::GameObject::Create("Floor");

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Instantiate.h"
 #include "engine/core/Layers.h"
@@ -31,9 +29,7 @@ protected:
         RenderTest::SetUp();
         if (IsSkipped()) return;
         Resources::SetRoot(TROLLEON_TEST_RESOURCES);
-        std::ifstream layers(std::string(TROLLEON_TEST_RESOURCES) + "/layers.json");
-        nlohmann::json j = nlohmann::json::parse(layers);
-        for (auto it = j.begin(); it != j.end(); ++it) Layers::Define(std::stoi(it.key()), it.value().get<std::string>());
+        ASSERT_TRUE(Layers::DefineFromResources());
     }
     GameObject* Place(const std::string& path, const Vector3& at, float yaw = 0.f) {
         GameObject* tpl = Resources::LoadTemplate(path);

@@ -36,10 +36,7 @@ class RunAisle : public testing_support::RenderTest {
 protected:
     void Load() {
         Resources::SetRoot(TROLLEON_TEST_RESOURCES);
-        auto layers = Resources::ReadBytes("layers.json");
-        ASSERT_TRUE(layers.has_value());
-        auto names = nlohmann::json::parse(layers->begin(), layers->end());
-        for (auto it = names.begin(); it != names.end(); ++it) Layers::Define(std::stoi(it.key()), it.value().get<std::string>());
+        ASSERT_TRUE(Layers::DefineFromResources());
         game::Sound::Init();
         std::string file = std::string(TROLLEON_TEST_FIXTURES) + "/resources/Gameplay/RunAisle.scene.json";
         std::ifstream in(file, std::ios::binary);

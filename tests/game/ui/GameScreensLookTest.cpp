@@ -5,8 +5,6 @@
 // keeps the pictures (win_window.png, lose_window.png beside the tests).
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Layers.h"
 #include "engine/platform/Subsystem.h"
@@ -18,7 +16,6 @@
 #include "game/camera/CameraManager.h"
 #include "game/core/Assets.h"
 #include "game/economy/Save.h"
-#include "game/persistence/NetTime.h"
 #include "game/services/Ads.h"
 #include "game/ui/framework/WindowsController.h"
 #include "game/ui/windows/CoinsCounterWindow.h"
@@ -29,6 +26,7 @@
 #include "game/ui/windows/PathEstimatePresenter.h"
 #include "game/ui/windows/ProductCounterPresenter.h"
 #include "game/ui/windows/WinWindow.h"
+#include "tests/game/ui/ScreensSetup.h"
 #include "tests/engine/render/RenderTestFixture.h"
 
 using namespace game;
@@ -44,23 +42,10 @@ protected:
         if (IsSkipped()) return;
         engine::Window::Close();
         ASSERT_TRUE(engine::Window::Open(360, 640, true, "screens"));
-        engine::Resources::SetRoot(TROLLEON_TEST_RESOURCES);
-        auto bytes = engine::Resources::ReadBytes("layers.json");
-        ASSERT_TRUE(bytes.has_value());
-        auto layers = nlohmann::json::parse(bytes->begin(), bytes->end());
-        for (auto it = layers.begin(); it != layers.end(); ++it)
-            engine::Layers::Define(std::stoi(it.key()), it.value().get<std::string>());
-        Save::Reset();
-        NetTime::SetSource([] { return std::chrono::system_clock::time_point(std::chrono::seconds(1772892309)); });
-        Ads::Init();
-        CameraManager::Init();
-        W = Assets::CreateImmortal<WindowsController>("Main/Windows");
-        W->Init();
+        testing_support::ScreensSetup::Open(W);
     }
     void TearDown() override {
-        Ads::Reset();
-        NetTime::SetSource(nullptr);
-        Save::Reset();
+        testing_support::ScreensSetup::Close();
         engine::Window::Close();
         RenderTest::TearDown();
     }

@@ -2,8 +2,6 @@
 // "UI/Windows/..."), driven frame by frame without the rest of the game.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Layers.h"
 #include "engine/render/Camera.h"
@@ -26,7 +24,6 @@
 #include "game/economy/Save.h"
 #include "game/gameplay/loot/ScreenCoins.h"
 #include "game/gameplay/track/PlayerInput.h"
-#include "game/persistence/NetTime.h"
 #include "game/services/Ads.h"
 #include "game/ui/framework/WindowsController.h"
 #include "game/ui/windows/CoinsCounterWindow.h"
@@ -38,6 +35,7 @@
 #include "game/ui/windows/SkipButton.h"
 #include "game/ui/windows/TimerRewardButtonsSection.h"
 #include "game/ui/windows/WinWindow.h"
+#include "tests/game/ui/ScreensSetup.h"
 #include "tests/engine/EngineTestFixture.h"
 
 using namespace game;
@@ -50,24 +48,10 @@ protected:
 
     void SetUp() override {
         EngineTest::SetUp();
-        engine::Resources::SetRoot(TROLLEON_TEST_RESOURCES);
-        auto bytes = engine::Resources::ReadBytes("layers.json");
-        ASSERT_TRUE(bytes.has_value());
-        auto layers = nlohmann::json::parse(bytes->begin(), bytes->end());
-        for (auto it = layers.begin(); it != layers.end(); ++it)
-            engine::Layers::Define(std::stoi(it.key()), it.value().get<std::string>());
-        Save::Reset();
-        NetTime::SetSource([] { return std::chrono::system_clock::time_point(std::chrono::seconds(1772892309)); });
-        Ads::Init();
-        CameraManager::Init();
-        W = Assets::CreateImmortal<WindowsController>("Main/Windows");
-        ASSERT_NE(W, nullptr);
-        W->Init();
+        testing_support::ScreensSetup::Open(W);
     }
     void TearDown() override {
-        Ads::Reset();
-        NetTime::SetSource(nullptr);
-        Save::Reset();
+        testing_support::ScreensSetup::Close();
         EngineTest::TearDown();
     }
     void Seconds(float s) { Frames(static_cast<int>(s * 60.f + 0.5f)); }
