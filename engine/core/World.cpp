@@ -32,6 +32,7 @@ void World::Unregister(Component& c) {
     if (c._registryIndex != SIZE_MAX) {
         _registry[c._registryIndex] = {};
         c._registryIndex = SIZE_MAX;
+        ++_registryHoles;
     }
     // A component activated before it was registered (the first transform of
     // a new object) can still wait for Start.
@@ -277,8 +278,7 @@ void World::FlushDestroyed() {
         }
     }
     if (_iterating == 0 && _registry.size() > 64) {
-        size_t live = 0;
-        for (const Slot& s : _registry) live += s.component != nullptr;
+        const size_t live = _registry.size() - _registryHoles;
         if (live * 2 < _registry.size()) {
             std::vector<Slot> compact;
             compact.reserve(live);
@@ -288,6 +288,7 @@ void World::FlushDestroyed() {
                     compact.push_back(s);
                 }
             _registry.swap(compact);
+            _registryHoles = 0;
         }
     }
 }
@@ -300,6 +301,7 @@ void World::Clear() {
         if (_objects.count(r)) DestroyNow(*r);
     _objects.clear();
     _registry.clear();
+    _registryHoles = 0;
     _pendingStart.clear();
     _destroyQueue.clear();
     _delayed.clear();

@@ -74,6 +74,7 @@ private:
         UpdateHooks hooks = 0;
     };
     std::vector<Slot> _registry;
+    size_t _registryHoles = 0; // empty slots in _registry
     std::vector<Component*> _pendingStart;
     struct Pending {
         Object* obj;
