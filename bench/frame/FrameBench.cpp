@@ -23,7 +23,7 @@
 #include "game/core/G.h"
 #include "game/level/Level.h"
 #include "game/ui/framework/WindowsController.h"
-#include "game/ui/windows/MainWindow.h"
+#include "game/ui/windows/main/MainWindow.h"
 
 namespace {
 const auto kProcessStart = std::chrono::steady_clock::now();

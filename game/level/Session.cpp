@@ -15,10 +15,10 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/services/QuenvarSDK.h"
 #include "game/ui/framework/WindowsController.h"
-#include "game/ui/windows/CoinsCounterWindow.h"
-#include "game/ui/windows/LoseWindow.h"
-#include "game/ui/windows/MainWindow.h"
-#include "game/ui/windows/WinWindow.h"
+#include "game/ui/windows/main/CoinsCounterWindow.h"
+#include "game/ui/windows/run/LoseWindow.h"
+#include "game/ui/windows/main/MainWindow.h"
+#include "game/ui/windows/run/WinWindow.h"
 
 namespace game {
 

@@ -15,8 +15,8 @@
 #include "game/ui/framework/CustomSlider.h"
 #include "game/ui/framework/SafeArea.h"
 #include "game/ui/framework/SliderHandle.h"
-#include "game/ui/windows/LevelRewardFiller.h"
-#include "game/ui/windows/ProductCounterPresenter.h"
+#include "game/ui/windows/rewards/LevelRewardFiller.h"
+#include "game/ui/windows/run/ProductCounterPresenter.h"
 #include "tests/engine/EngineTestFixture.h"
 
 using namespace game;

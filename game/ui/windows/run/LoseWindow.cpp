@@ -1,11 +1,11 @@
-#include "game/ui/windows/LoseWindow.h"
+#include "game/ui/windows/run/LoseWindow.h"
 
 #include "engine/core/Reflection.h"
 #include "game/core/G.h"
 #include "game/level/GameLoop.h"
 #include "game/services/Ads.h"
 #include "game/ui/framework/WindowsController.h"
-#include "game/ui/windows/RewardButtonsSection.h"
+#include "game/ui/windows/rewards/RewardButtonsSection.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
-#include "game/ui/windows/RewardResult.h"
+#include "game/ui/windows/rewards/RewardResult.h"
 
 namespace game {
 

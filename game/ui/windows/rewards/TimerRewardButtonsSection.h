@@ -1,7 +1,7 @@
 #pragma once
 // A reward section whose button shows a multiplier counting down.
-#include "game/ui/windows/BaseRewardSection.h"
-#include "game/ui/windows/RewardTimerButton.h"
+#include "game/ui/windows/rewards/BaseRewardSection.h"
+#include "game/ui/windows/rewards/RewardTimerButton.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/ui/windows/RewardButton.h"
+#include "game/ui/windows/rewards/RewardButton.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"

@@ -1,4 +1,4 @@
-#include "game/ui/windows/LevelRewardFiller.h"
+#include "game/ui/windows/rewards/LevelRewardFiller.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "game/ui/windows/CoinsCounterWindow.h"
+#include "game/ui/windows/main/CoinsCounterWindow.h"
 
 #include <cmath>
 #include <string>

@@ -1,9 +1,9 @@
-#include "game/ui/windows/BaseRewardSection.h"
+#include "game/ui/windows/rewards/BaseRewardSection.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
-#include "game/ui/windows/RewardButton.h"
-#include "game/ui/windows/SkipButton.h"
+#include "game/ui/windows/rewards/RewardButton.h"
+#include "game/ui/windows/rewards/SkipButton.h"
 
 namespace game {
 

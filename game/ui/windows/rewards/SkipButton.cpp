@@ -1,4 +1,4 @@
-#include "game/ui/windows/SkipButton.h"
+#include "game/ui/windows/rewards/SkipButton.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"

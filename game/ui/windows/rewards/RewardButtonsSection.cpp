@@ -1,4 +1,4 @@
-#include "game/ui/windows/RewardButtonsSection.h"
+#include "game/ui/windows/rewards/RewardButtonsSection.h"
 
 #include "engine/core/Reflection.h"
 

@@ -1,4 +1,4 @@
-#include "game/ui/windows/SettingsWindow.h"
+#include "game/ui/windows/settings/SettingsWindow.h"
 
 #include "engine/core/Reflection.h"
 

@@ -1,8 +1,8 @@
-#include "game/ui/windows/ItemRewardWindow.h"
+#include "game/ui/windows/rewards/ItemRewardWindow.h"
 
 #include "engine/core/Exceptions.h"
 #include "engine/core/Reflection.h"
-#include "game/ui/windows/RewardButtonsSection.h"
+#include "game/ui/windows/rewards/RewardButtonsSection.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 // a skip button after the section's delay that flies coins to the counter
 // and goes on to the next level. The level item reward block stays hidden.
 #include "game/ui/framework/Window.h"
-#include "game/ui/windows/RewardResult.h"
+#include "game/ui/windows/rewards/RewardResult.h"
 
 namespace engine {
 class Text;

@@ -1,4 +1,4 @@
-#include "game/ui/windows/MainWindow.h"
+#include "game/ui/windows/main/MainWindow.h"
 
 #include <exception>
 
@@ -13,8 +13,8 @@
 #include "game/economy/Save.h"
 #include "game/level/GameLoop.h"
 #include "game/ui/framework/WindowsController.h"
-#include "game/ui/windows/MarketUI.h"
-#include "game/ui/windows/SettingsWindow.h"
+#include "game/ui/windows/market/MarketUI.h"
+#include "game/ui/windows/settings/SettingsWindow.h"
 
 namespace game {
 

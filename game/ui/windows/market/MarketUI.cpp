@@ -1,4 +1,4 @@
-#include "game/ui/windows/MarketUI.h"
+#include "game/ui/windows/market/MarketUI.h"
 
 #include "engine/core/Reflection.h"
 #include "game/economy/Market.h"

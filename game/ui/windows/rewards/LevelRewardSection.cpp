@@ -1,4 +1,4 @@
-#include "game/ui/windows/LevelRewardSection.h"
+#include "game/ui/windows/rewards/LevelRewardSection.h"
 
 #include "engine/core/Exceptions.h"
 #include "engine/core/GameObject.h"
@@ -8,8 +8,8 @@
 #include "game/core/G.h"
 #include "game/core/Log.h"
 #include "game/ui/framework/WindowsController.h"
-#include "game/ui/windows/ItemRewardWindow.h"
-#include "game/ui/windows/LevelRewardFiller.h"
+#include "game/ui/windows/rewards/ItemRewardWindow.h"
+#include "game/ui/windows/rewards/LevelRewardFiller.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "game/economy/LevelRewardProgression.h"
-#include "game/ui/windows/RewardResult.h"
+#include "game/ui/windows/rewards/RewardResult.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/ui/windows/RewardTimerButton.h"
+#include "game/ui/windows/rewards/RewardTimerButton.h"
 
 #include <algorithm>
 

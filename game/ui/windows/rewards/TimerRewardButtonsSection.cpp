@@ -1,4 +1,4 @@
-#include "game/ui/windows/TimerRewardButtonsSection.h"
+#include "game/ui/windows/rewards/TimerRewardButtonsSection.h"
 
 #include "engine/core/Reflection.h"
 

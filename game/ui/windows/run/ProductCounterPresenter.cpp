@@ -1,4 +1,4 @@
-#include "game/ui/windows/ProductCounterPresenter.h"
+#include "game/ui/windows/run/ProductCounterPresenter.h"
 
 #include <string>
 

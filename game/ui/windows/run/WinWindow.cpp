@@ -1,4 +1,4 @@
-#include "game/ui/windows/WinWindow.h"
+#include "game/ui/windows/run/WinWindow.h"
 
 #include "engine/core/Exceptions.h"
 #include "engine/core/Reflection.h"
@@ -11,9 +11,9 @@
 #include "game/level/Level.h"
 #include "game/services/Ads.h"
 #include "game/ui/framework/WindowsController.h"
-#include "game/ui/windows/CoinsCounterWindow.h"
-#include "game/ui/windows/LevelRewardSection.h"
-#include "game/ui/windows/TimerRewardButtonsSection.h"
+#include "game/ui/windows/main/CoinsCounterWindow.h"
+#include "game/ui/windows/rewards/LevelRewardSection.h"
+#include "game/ui/windows/rewards/TimerRewardButtonsSection.h"
 
 namespace game {
 

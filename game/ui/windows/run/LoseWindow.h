@@ -2,7 +2,7 @@
 // The screen after a lost run: an interstitial, then a skip button after the
 // section's delay that plays the same level again.
 #include "game/ui/framework/Window.h"
-#include "game/ui/windows/RewardResult.h"
+#include "game/ui/windows/rewards/RewardResult.h"
 
 namespace game {
 

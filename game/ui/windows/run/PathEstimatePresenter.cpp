@@ -1,4 +1,4 @@
-#include "game/ui/windows/PathEstimatePresenter.h"
+#include "game/ui/windows/run/PathEstimatePresenter.h"
 
 #include "engine/core/Reflection.h"
 #include "engine/ui/Image.h"

@@ -6,7 +6,7 @@
 
 #include "game/autogen/ConfLevelRewardItem.h"
 #include "game/ui/framework/Window.h"
-#include "game/ui/windows/RewardResult.h"
+#include "game/ui/windows/rewards/RewardResult.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/ui/windows/InputHintWindow.h"
+#include "game/ui/windows/run/InputHintWindow.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"

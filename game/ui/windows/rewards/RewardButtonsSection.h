@@ -1,7 +1,7 @@
 #pragma once
 // A reward section with a plain rewarded-video button.
-#include "game/ui/windows/BaseRewardSection.h"
-#include "game/ui/windows/RewardButton.h"
+#include "game/ui/windows/rewards/BaseRewardSection.h"
+#include "game/ui/windows/rewards/RewardButton.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 // running once per step. The value shown when the video is chosen is what
 // the reward is multiplied by.
 #include "engine/math/Color.h"
-#include "game/ui/windows/RewardButton.h"
+#include "game/ui/windows/rewards/RewardButton.h"
 
 namespace game {
 
