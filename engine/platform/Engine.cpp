@@ -192,6 +192,7 @@ void RunFrame(float frameSeconds) {
     // 11. end of frame
     w.FlushDestroyed();
     for (Subsystem* sub : Subsystems::All()) sub->OnEndFrame();
+    Engine::FrameEnded().Invoke();
     if (Prefs::IsDirty()) Prefs::Save();
     t.total = MsSince(frameStart);
     t.update = t.total - t.physics - t.render;
@@ -280,6 +281,11 @@ void Engine::NotifyPause(bool paused) {
 
 void Engine::SetFrameHook(std::function<void(int)> hook) { L().frameHook = std::move(hook); }
 void Engine::SetAfterRenderHook(std::function<void(int)> hook) { L().afterRender = std::move(hook); }
+
+Event<>& Engine::FrameEnded() {
+    static Event<> e;
+    return e;
+}
 
 void Engine::Shutdown() {
     LoopState& s = L();

@@ -39,7 +39,9 @@ const char* CommandLine::Usage() {
            "  --at-frame F         frame of the screenshot (default: the last frame)\n"
            "  --stats              print draw calls, triangles and batches per frame at the end\n"
            "  --level N            start at level N (testing)\n"
-           "  --help               this text\n";
+           "  --help               this text\n"
+           "exit status: 0 done, 1 the platform or a screenshot failed, 2 bad arguments,\n"
+           "  4 a headless run whose progress could not be saved\n";
 }
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
