@@ -41,9 +41,14 @@ TEST_F(ShopsTest, MarketBuildsSectionsAndBuyingNeedsExactlyThePrice) {
     EXPECT_EQ(shop.GetItemShopState(skin), ItemShopState::Purchased);
     shop.TryEquipItem(skin);
     EXPECT_EQ(shop.GetItemShopState(skin), ItemShopState::Equipment);
-    // A consumable held in any amount reads as owned.
-    I().AddConsumableItem(EnumConsumable::KEY, 0);
-    EXPECT_EQ(shop.GetItemShopState(shop.GetItemAt(3)), ItemShopState::Purchased);
+    // A pack of a consumable never reads as owned, however many the player holds:
+    // it can be bought again.
+    I().AddConsumableItem(EnumConsumable::KEY, 3);
+    EXPECT_EQ(shop.GetItemShopState(shop.GetItemAt(3)), ItemShopState::NotPurchased);
+    I().AddConsumableItem(EnumConsumable::COIN, 60);
+    EXPECT_EQ(shop.TryBuyItem(shop.GetItemAt(3)), PurchaseResult::Purchased);
+    EXPECT_EQ(shop.TryBuyItem(shop.GetItemAt(3)), PurchaseResult::Purchased);
+    EXPECT_EQ(I().GetConsumableItemAmount(EnumConsumable::KEY), 9u);
     // Slot NONE: wearing changes nothing.
     I().AddConsumableItem(EnumConsumable::COIN, 10);
     shop.TryBuyItem(shop.GetItemAt(2));
