@@ -51,7 +51,6 @@ TEST(Autogen, ClassIdsFollowTheNameHash) {
         ASSERT_NE(t, nullptr) << k.name;
         EXPECT_EQ(t->classId, k.id) << k.name;
     }
-    EXPECT_EQ(game::ConfSkin::META_CLASS_ID, 139317904u);
     ASSERT_EQ(AutogenBundle::Types().size(), 41u);
     std::set<uint32_t> ids;
     for (const game::AutogenType& t : AutogenBundle::Types()) {

@@ -19,16 +19,16 @@ constexpr float EPS = 1e-4f;
 TEST_F(PlayerCartTest, SpiralWindsUpAndInward) {
     auto* runner = SpawnRunner();
     PlayerCart& cart = *runner->Cart();
-    // The k-th visible place: 0.1 k high, radius 1 - 0.03 k, turned 60 k degrees.
-    for (int k : {0, 1, 3, 6, 15, 29, 30}) {
-        Vector3 o = cart.GetOffset(k / 30.f);
-        EXPECT_NEAR(o.y, 0.1f * k, EPS) << k;
-        EXPECT_NEAR(std::hypot(o.x, o.z), 1.f - 0.03f * k, EPS) << k;
-        if (std::hypot(o.x, o.z) > 0.2f) {
-            Vector3 expected = Quat::AngleAxis(60.f * k, Vec3::up) * Vec3::forward;
-            EXPECT_NEAR(o.x / std::hypot(o.x, o.z), expected.x, 1e-3f) << k;
-            EXPECT_NEAR(o.z / std::hypot(o.x, o.z), expected.z, 1e-3f) << k;
-        }
+    // The k-th of thirty visible places: 0.1 k high, radius 1 - 0.03 k, turned
+    // 60 k degrees from forward toward the right (worked out by hand).
+    const struct { int k; Vector3 at; } places[] = {
+        {0, {0.f, 0.f, 1.f}},         {1, {0.84f, 0.1f, 0.485f}},   {3, {0.f, 0.3f, -0.91f}},
+        {6, {0.f, 0.6f, 0.82f}},      {15, {0.f, 1.5f, -0.55f}},    {29, {-0.1126f, 2.9f, 0.065f}},
+        {30, {0.f, 3.f, 0.1f}},
+    };
+    for (const auto& p : places) {
+        Vector3 o = cart.GetOffset(p.k / 30.f);
+        EXPECT_LT(Vec3::Distance(o, p.at), 1e-3f) << p.k << ": " << o.x << ", " << o.y << ", " << o.z;
     }
 }
 

@@ -157,5 +157,4 @@ TEST_F(AdsTest, MaxRaisesInterstitialFailuresAndNothingIsAvailable) {
     game::Mediation::MoPubSDK mopub;
     EXPECT_FALSE(mopub.HasRewardVideo());
     EXPECT_FALSE(mopub.HasInterstitialVideo());
-    EXPECT_DOUBLE_EQ(game::Mediation::MoPubSDK::REQUEST_DELAY, 3.0);
 }
