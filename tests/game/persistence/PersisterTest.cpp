@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <regex>
+#include <cstdlib>
 #include <set>
 
+#include "engine/core/StringFormat.h"
 #include "game/persistence/AES.h"
 #include "tests/game/persistence/PersistTestSupport.h"
 
@@ -172,11 +173,20 @@ TEST_F(PersistTest, AStateThatCannotBeEncodedTouchesNoFile) {
 }
 
 TEST_F(PersistTest, TemporaryNameHasARandomPart) {
-    std::regex form(R"(.*/game\.dat\.~(0|1|0\.\d{1,9}|\d\.\d+e-\d+))");
+    // The part after ".~" is a number in [0, 1] written as the game writes
+    // numbers (it reads back to the same text).
+    const std::string prefix = file + ".~";
     std::set<std::string> names;
     for (int i = 0; i < 20; ++i) {
         std::string t = Persister::MakeTempPath(file);
-        EXPECT_TRUE(std::regex_match(t, form)) << t;
+        ASSERT_EQ(t.rfind(prefix, 0), 0u) << t;
+        std::string part = t.substr(prefix.size());
+        char* end = nullptr;
+        float r = std::strtof(part.c_str(), &end);
+        EXPECT_TRUE(!part.empty() && *end == '\0') << t;
+        EXPECT_GE(r, 0.f) << t;
+        EXPECT_LE(r, 1.f) << t;
+        EXPECT_EQ(engine::ToText(r), part) << t;
         names.insert(t);
     }
     EXPECT_GT(names.size(), 15u);
