@@ -83,7 +83,12 @@ TEST_F(LevelFlowTest, ALossRestartsTheSameLevelWithoutPayOrProgress) {
     EXPECT_TRUE(LoggedContains("Level != null", engine::LogLevel::Warning));
     EXPECT_EQ(Save::Progress().LevelId(), levelId);
     EXPECT_EQ(Save::Inventory().GetConsumableItemAmount(EnumConsumable::COIN), coins);
-    EXPECT_EQ(engine::SceneManager::GetSceneByName("Level " + std::to_string(levelId)) != nullptr, true);
+    // The level scene played is unloaded before its fresh copy loads: one level scene.
+    std::vector<std::string> levelScenes;
+    for (int i = 0; i < engine::SceneManager::SceneCount(); ++i)
+        if (engine::Scene* scene = engine::SceneManager::GetSceneAt(i); scene && scene->Name().rfind("Level ", 0) == 0)
+            levelScenes.push_back(scene->Name());
+    EXPECT_EQ(levelScenes, std::vector<std::string>{"Level " + std::to_string(levelId)});
 }
 
 TEST_F(LevelFlowTest, APauseSavesOnceAndAResumeDoesNotSave) {
