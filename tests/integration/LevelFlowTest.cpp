@@ -8,6 +8,8 @@
 #include "game/gameplay/track/PlayerMovement.h"
 #include "game/level/GameLoop.h"
 #include "game/level/Session.h"
+#include "game/ui/windows/run/InputHintWindow.h"
+#include "game/ui/windows/run/ProductCounterPresenter.h"
 #include "tests/integration/GameBootFixture.h"
 
 using namespace game;
@@ -89,6 +91,26 @@ TEST_F(LevelFlowTest, ALossRestartsTheSameLevelWithoutPayOrProgress) {
         if (engine::Scene* scene = engine::SceneManager::GetSceneAt(i); scene && scene->Name().rfind("Level ", 0) == 0)
             levelScenes.push_back(scene->Name());
     EXPECT_EQ(levelScenes, std::vector<std::string>{"Level " + std::to_string(levelId)});
+}
+
+// The steering hint teaches the swipe on the tutorial levels only.
+TEST_F(LevelFlowTest, TheSteeringHintShowsOnTutorialLevelsOnly) {
+    const struct { int level; bool hint; } cases[] = {{1, true}, {3, true}, {4, false}, {12, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        G::SetFirstLevelOverride(c.level);
+        Level* level = BootToLevel();
+        G::SetFirstLevelOverride(-1);
+        ASSERT_NE(level, nullptr);
+        ASSERT_EQ(level->Number(), static_cast<uint32_t>(c.level));
+        ASSERT_TRUE(Tap<MainWindow>("Play"));
+        Frames(5);
+        EXPECT_EQ(Visible<InputHintWindow>(), c.hint);
+        EXPECT_TRUE(Visible<ProductCounterPresenter>());
+        ResetAll();
+        ResetGame();
+        SetUp();
+    }
 }
 
 TEST_F(LevelFlowTest, APauseSavesOnceAndAResumeDoesNotSave) {
