@@ -97,6 +97,15 @@ TEST_F(ShopsTest, LevelRewardStepsAndRandomisation) {
     LevelRewardProgression fresh("@test/rewards");
     EXPECT_FLOAT_EQ(fresh.Progress(), 0.f);
 
+    // With two not owned, a new choice is always the other one, never the current.
+    for (int round = 0; round < 10; ++round) {
+        const uint32_t current = round % 2 ? SKIN_B : SKIN_A;
+        const uint32_t other = round % 2 ? SKIN_A : SKIN_B;
+        Save::Progress().GetLevelReward().ChangeItemWithProgress(current, 100.f);
+        fresh.TryRandomizeNewItem(5.f);
+        EXPECT_EQ(Save::Progress().GetLevelReward().ItemId(), other) << "round " << round;
+    }
+
     // Granting: with one not-owned item left, which is current, it is chosen again.
     Save::Progress().GetLevelReward().ChangeItemWithProgress(SKIN_B, 100.f);
     I().AddPurchaseItem(SKIN_A, 1);

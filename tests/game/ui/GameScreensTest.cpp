@@ -262,7 +262,8 @@ TEST_F(GameScreens, LevelRewardSectionFillsTowardTheItemAndOffersItWhenFull) {
     section.Init("@level_rewards/items");
     ASSERT_TRUE(section.HasReward());
     const float start = section.Progression()->Progress();
-    EXPECT_EQ(section.Filler()->ProgressText()->GetText(), engine::Format("{0}%", static_cast<int>(start + 0.5f)));
+    ASSERT_FLOAT_EQ(start, 0.f); // a fresh game starts its first item's bar empty
+    EXPECT_EQ(section.Filler()->ProgressText()->GetText(), "0%");
 
     // A step that cannot complete the bar only clears the working flag when the fill ends.
     section.ChangeProgress(false);
