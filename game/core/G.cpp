@@ -100,7 +100,8 @@ void G::CheckDataDirectory() {
     if (GameData::IsDirectoryWritable(dir, &reason)) return;
     _saveUnavailableReason = reason;
     _progressUnsaved = true;
-    Log::Error("Progress cannot be saved: the data directory " + dir + " cannot be written (" + reason + ")");
+    // The save's own failure is the error line; this says why from the start.
+    Log::Warn("The data directory " + dir + " cannot be written (" + reason + "): progress will not be kept");
 }
 
 engine::Routine G::Init() {
