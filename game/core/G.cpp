@@ -129,6 +129,9 @@ bool G::SaveGameState() {
     }
     _progressUnsaved = false;
     _retryAtFrame = -1;
+    // What the analytics tell of this frame is now safe to tell; the markers
+    // of the good save come after it.
+    FlushReports();
     _gameData->RememberSuccessfulSave();
     return true;
 }
