@@ -4,9 +4,9 @@
 file(GLOB CONFIG_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/config/*.json)
 set(CONFIG_BUNDLE ${TROLLEON_RESOURCES_DIR}/ext_config/configs/packed_bundle.bytes)
 add_custom_command(OUTPUT ${CONFIG_BUNDLE}
-  COMMAND $<TARGET_FILE:trolleon-tool> bundle pack ${CMAKE_SOURCE_DIR}/content/config
+  COMMAND ${TROLLEON_TOOL_COMMAND} bundle pack ${CMAKE_SOURCE_DIR}/content/config
           -o ${CONFIG_BUNDLE} --root ${TROLLEON_RESOURCES_DIR}
-  DEPENDS ${CONFIG_SOURCES} trolleon-tool
+  DEPENDS ${CONFIG_SOURCES} ${TROLLEON_TOOL_DEPENDS}
   COMMENT "Packing the configuration bundle")
 add_custom_target(config_bundle DEPENDS ${CONFIG_BUNDLE})
 add_dependencies(resources config_bundle)

@@ -6,10 +6,10 @@
 file(GLOB LEVEL_RECIPES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/levels/*.json)
 set(LEVEL_STAMP ${CMAKE_BINARY_DIR}/levels.stamp)
 add_custom_command(OUTPUT ${LEVEL_STAMP}
-  COMMAND $<TARGET_FILE:trolleon-tool> level build ${CMAKE_SOURCE_DIR}/content/levels
+  COMMAND ${TROLLEON_TOOL_COMMAND} level build ${CMAKE_SOURCE_DIR}/content/levels
           -o ${TROLLEON_RESOURCES_DIR}/scenes --config ${CMAKE_SOURCE_DIR}/content/config/levels.json --quiet
   COMMAND ${CMAKE_COMMAND} -E touch ${LEVEL_STAMP}
-  DEPENDS ${LEVEL_RECIPES} ${CMAKE_SOURCE_DIR}/content/config/levels.json trolleon-tool
+  DEPENDS ${LEVEL_RECIPES} ${CMAKE_SOURCE_DIR}/content/config/levels.json ${TROLLEON_TOOL_DEPENDS}
   COMMENT "Building the level scenes")
 add_custom_target(levels DEPENDS ${LEVEL_STAMP})
 add_dependencies(resources levels)

@@ -8,9 +8,9 @@ foreach(recipe ${SOUND_RECIPES})
   list(APPEND SOUND_OUTPUTS ${TROLLEON_RESOURCES_DIR}/Sounds/${name}.wav)
 endforeach()
 add_custom_command(OUTPUT ${SOUND_OUTPUTS}
-  COMMAND $<TARGET_FILE:trolleon-tool> sfx build ${CMAKE_SOURCE_DIR}/content/sounds
+  COMMAND ${TROLLEON_TOOL_COMMAND} sfx build ${CMAKE_SOURCE_DIR}/content/sounds
           -o ${TROLLEON_RESOURCES_DIR}/Sounds --quiet
-  DEPENDS ${SOUND_RECIPES} trolleon-tool
+  DEPENDS ${SOUND_RECIPES} ${TROLLEON_TOOL_DEPENDS}
   COMMENT "Synthesising the sound effects")
 add_custom_target(sounds DEPENDS ${SOUND_OUTPUTS})
 add_dependencies(resources sounds)

@@ -20,6 +20,7 @@ KeyCode MapKey(SDL_Keycode k) {
     switch (k) {
     case SDLK_SPACE: return KeyCode::Space;
     case SDLK_ESCAPE: return KeyCode::Escape;
+    case SDLK_AC_BACK: return KeyCode::Escape; // a phone's back button
     case SDLK_RETURN: return KeyCode::Return;
     case SDLK_BACKSPACE: return KeyCode::Backspace;
     case SDLK_TAB: return KeyCode::Tab;
@@ -83,6 +84,8 @@ bool TryOpen(int width, int height, const std::string& title, int samples, std::
 bool Window::Open(int width, int height, bool offscreen, const std::string& title) {
     if (g_window) return true; // one window per run; later callers share it
     if (offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // Android: the back button comes to the game (as Escape) instead of ending the activity.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         PlatformLog::Write(LogLevel::Error, std::string("Video could not start: ") + SDL_GetError());
         return false;

@@ -32,7 +32,7 @@ pid=
 earn=$(grep '"operation":"EarnMoney"' "$LOG" | sed -n 2p | sed -E 's/.*"args":\[([0-9]+),([0-9]+)\].*/\1 \2/')
 coins=$(( ${earn% *} + ${earn#* } ))
 
-saved="$("$TOOL" save dump "$DATA/game.dat")"
+saved="$("${EMULATOR[@]}" "$TOOL" save dump "$DATA/game.dat")"
 completed=$(python3 -c 'import json,sys; print(json.load(sys.stdin)["local"]["progress"]["completed"])' <<<"$saved")
 saved_coins=$(python3 -c 'import json,sys
 d = json.load(sys.stdin)["local"]["inventory"]["purchased"]

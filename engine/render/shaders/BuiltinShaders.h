@@ -8,6 +8,9 @@
 namespace engine {
 
 enum class ShaderKind { Lit, Unlit, Particles, UI, ShadowCaster };
+// Every kind, for tools that go through all shaders (a new kind goes here too).
+inline constexpr ShaderKind ALL_SHADER_KINDS[] = {ShaderKind::Lit, ShaderKind::Unlit, ShaderKind::Particles,
+                                                  ShaderKind::UI, ShaderKind::ShadowCaster};
 
 namespace BuiltinShaders {
 const char* Vertex(ShaderKind kind);
