@@ -31,6 +31,21 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(std::span<const uint8_t> bytes) {
     Uint8* buf = nullptr;
     Uint32 len = 0;
     if (!SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) throw FormatException(std::string("not a usable WAV file: ") + SDL_GetError());
+    // 16-bit mono at the device's rate (every sound the game ships): each
+    // sample goes to both channels as it is. SDL's converter passes through
+    // floats and rounds differently on ARM, so the phone would hear other
+    // samples than the desktop.
+    if (spec.format == AUDIO_S16SYS && spec.channels == 1 && spec.freq == AudioSystem::FREQUENCY &&
+        AudioSystem::CHANNELS == 2) {
+        std::vector<int16_t> samples(static_cast<size_t>(len) / sizeof(int16_t) * 2);
+        for (size_t i = 0; i < samples.size() / 2; ++i) {
+            int16_t v;
+            std::memcpy(&v, buf + i * sizeof(int16_t), sizeof(v));
+            samples[2 * i] = samples[2 * i + 1] = v;
+        }
+        SDL_FreeWAV(buf);
+        return std::make_shared<AudioClip>(std::move(samples));
+    }
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, AudioSystem::CHANNELS,
                           AudioSystem::FREQUENCY) < 0) {

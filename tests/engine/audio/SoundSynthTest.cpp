@@ -119,7 +119,7 @@ TEST(SfxToolTest, BuildFailsOnAnEffectWithoutHeadroom) {
     fs::create_directories(dir / "in");
     std::ofstream(dir / "in" / "Good.json") << R"({"length": 0.1, "peak": -3, "layers": [{"freq": 500}]})";
     std::ofstream(dir / "in" / "Loud.json") << R"({"length": 0.1, "peak": 0, "layers": [{"freq": 500}]})";
-    const std::string cmd = std::string(TROLLEON_BINARY_DIR "/trolleon-tool sfx build ") + (dir / "in").string() +
+    const std::string cmd = std::string(TROLLEON_RUN_PREFIX TROLLEON_BINARY_DIR "/trolleon-tool sfx build ") + (dir / "in").string() +
                             " -o " + (dir / "out").string() + " --quiet 2>" + (dir / "err.txt").string();
     const int rc = std::system(cmd.c_str());
     EXPECT_NE(rc, 0);

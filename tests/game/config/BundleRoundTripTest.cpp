@@ -31,7 +31,7 @@ struct ToolRun {
 };
 
 ToolRun Tool(const std::string& args) {
-    std::string cmd = std::string(TROLLEON_BINARY_DIR) + "/trolleon-tool " + args + " 2>&1";
+    std::string cmd = std::string(TROLLEON_RUN_PREFIX TROLLEON_BINARY_DIR) + "/trolleon-tool " + args + " 2>&1";
     ToolRun r{-1, {}};
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;

@@ -19,7 +19,7 @@ using namespace persist_test;
 
 namespace {
 
-const std::string TOOL = TROLLEON_BINARY_DIR "/trolleon-tool";
+const std::string TOOL = TROLLEON_RUN_PREFIX TROLLEON_BINARY_DIR "/trolleon-tool";
 const std::string DEVICE = "test-device-0001";  // its reverse is SECRET
 
 struct ShellRun {
