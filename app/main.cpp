@@ -59,6 +59,8 @@ int main(int argc, char** argv) {
     options.screenshotPath = cl.screenshot;
     options.screenshotFrame = cl.atFrame;
     options.printStats = cl.stats;
+    options.width = cl.width;
+    options.height = cl.height;
     if (!engine::Engine::Init(options)) {
         std::fprintf(stderr, "trolleon: the platform could not start (see the log above)\n");
         return 1;

@@ -17,6 +17,22 @@ T Number(const std::vector<std::string>& args, size_t& i, T min) {
         throw engine::ArgumentException(opt + ": \"" + v + "\" is not a valid number", opt);
     return out;
 }
+// "WxH" with both sides between 64 and 8192 pixels.
+void Size(const std::vector<std::string>& args, size_t& i, int& width, int& height) {
+    const std::string& opt = args[i];
+    if (i + 1 >= args.size()) throw engine::ArgumentException(opt + " needs a value", opt);
+    const std::string& v = args[++i];
+    const size_t x = v.find('x');
+    int w = 0, h = 0;
+    auto parse = [](const char* b, const char* e, int& out) {
+        auto [p, ec] = std::from_chars(b, e, out);
+        return ec == std::errc() && p == e && out >= 64 && out <= 8192;
+    };
+    if (x == std::string::npos || !parse(v.data(), v.data() + x, w) || !parse(v.data() + x + 1, v.data() + v.size(), h))
+        throw engine::ArgumentException(opt + ": \"" + v + "\" is not a size such as 405x720", opt);
+    width = w;
+    height = h;
+}
 std::string Text(const std::vector<std::string>& args, size_t& i) {
     const std::string& opt = args[i];
     if (i + 1 >= args.size() || args[i + 1].empty()) throw engine::ArgumentException(opt + " needs a value", opt);
@@ -39,6 +55,7 @@ const char* CommandLine::Usage() {
            "  --at-frame F         frame of the screenshot (default: the last frame)\n"
            "  --stats              print draw calls, triangles and batches per frame at the end\n"
            "  --level N            start at level N (testing)\n"
+           "  --size WxH           the window or headless screen in pixels (default 405x720)\n"
            "  --help               this text\n";
 }
 
@@ -59,6 +76,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         else if (a == "--screenshot") c.screenshot = Text(args, i);
         else if (a == "--at-frame") c.atFrame = Number<int64_t>(args, i, 1);
         else if (a == "--level") c.level = Number<int>(args, i, 1);
+        else if (a == "--size") Size(args, i, c.width, c.height);
         else if (a == "--help" || a == "-h") c.help = true;
         else throw engine::ArgumentException("unknown option " + a, a);
     }

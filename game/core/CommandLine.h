@@ -21,6 +21,8 @@ struct CommandLine {
     int64_t atFrame = -1;
     bool stats = false;
     int level = -1;
+    int width = 405;  // --size
+    int height = 720;
     bool help = false;
 
     // Throws engine::ArgumentException with a message naming the bad argument.

@@ -21,6 +21,9 @@ TEST(CommandLineTest, ParsesTheDocumentedOptions) {
     EXPECT_EQ(c.dataDir, "/tmp/d");
     EXPECT_EQ(c.level, 3);
     EXPECT_EQ(c.levels, 2);
+    auto sized = CommandLine::Parse({"--size", "600x800"});
+    EXPECT_EQ(sized.width, 600);
+    EXPECT_EQ(sized.height, 800);
 }
 
 TEST(CommandLineTest, RejectsBadArgumentsNamingThem) {
@@ -35,6 +38,8 @@ TEST(CommandLineTest, RejectsBadArgumentsNamingThem) {
         {{"--fly"}, "unknown option --fly"},
         {{"--at-frame", "5"}, "--at-frame needs --screenshot"},
         {{"--data-dir", ""}, "--data-dir needs a value"},
+        {{"--size", "600"}, "--size: \"600\" is not a size such as 405x720"},
+        {{"--size", "10x800"}, "--size: \"10x800\" is not a size such as 405x720"},
     };
     for (auto& c : cases) {
         try {
