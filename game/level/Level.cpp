@@ -47,6 +47,7 @@ void Level::Play() {
         ShowRunPresenters(*g->Windows());
     }
     CameraManager::Activate(CameraTypeEnum::PLAY);
+    _isPlaying = true;
     StartRoutine(LaunchPlayerWithDelay());
 }
 
@@ -82,6 +83,7 @@ bool Level::IsTutorial() const {
 
 void Level::PlayImmediate() {
     CameraManager::Activate(CameraTypeEnum::PLAY);
+    _isPlaying = true;
     StartRoutine(LaunchPlayerWithDelay());
 }
 

@@ -15,6 +15,7 @@ class MainWindow : public Window {
     ENGINE_TYPE(MainWindow)
 public:
     static void Reflect(engine::Reflector& r);
+    BackResponse OnBack() const override { return BackResponse::Pass; }
     static constexpr const char* MARKET_CONFIG = "@market/market";
     static constexpr const char* LEVEL_FORMAT = "Level: {0}";
 

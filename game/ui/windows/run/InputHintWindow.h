@@ -21,6 +21,7 @@ class InputHintWindow : public ParameterWindow<PlayerInput*> {
     ENGINE_TYPE(InputHintWindow)
 public:
     static void Reflect(engine::Reflector& r);
+    BackResponse OnBack() const override { return BackResponse::Pass; }
     static constexpr double LOCK_QUIET_SECONDS = 0.4;
     static constexpr float FADE_TIME = 0.3f;
     // Share of the track's half-width the runner must have been moved by.
