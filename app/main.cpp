@@ -19,6 +19,7 @@
 #include "game/core/CommandLine.h"
 #include "game/core/Log.h"
 #include "game/level/SequenceBuilder.h"
+#include "game/ui/windows/testing/TestPlayHotkey.h"
 
 namespace {
 std::atomic<bool> g_stopRequested{false};
@@ -122,6 +123,7 @@ int main(int argc, char** argv) {
         if (g_stopRequested.load()) engine::Application::Quit();
     });
     if (cl.level >= 0) game::G::SetFirstLevelOverride(cl.level);
+    game::TestPlayHotkey::OpenAtStart(cl.testWindow);
     if (cl.now) game::WallClock::Start(game::WallClock::TimePoint(std::chrono::seconds(*cl.now)));
     engine::Ref<game::ScriptRunner> runner(AddRunHelpers(cl, std::move(script)));
     engine::SceneManager::LoadScene(engine::SceneManager::SceneNameOfBuildIndex(0));
