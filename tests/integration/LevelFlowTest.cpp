@@ -9,6 +9,8 @@
 #include "game/gameplay/track/PlayerMovement.h"
 #include "game/level/GameLoop.h"
 #include "game/level/Session.h"
+#include "game/persistence/GameData.h"
+#include "game/persistence/Persister.h"
 #include "game/ui/windows/run/InputHintWindow.h"
 #include "game/ui/windows/run/ProductCounterPresenter.h"
 #include "tests/integration/GameBootFixture.h"
@@ -158,6 +160,31 @@ TEST_F(LevelFlowTest, APauseSavesOnceAndAResumeDoesNotSave) {
     EXPECT_EQ(saves(), before + 1);
     engine::Engine::NotifyPause(false);
     Frames(3);
+    EXPECT_EQ(saves(), before + 1);
+}
+
+// The game writes the save at the end of a frame in which progress changed,
+// once however many changes the frame made, and not in frames without one.
+TEST_F(LevelFlowTest, AWinIsSavedOnceAtTheEndOfItsFrame) {
+    Level* level = BootToLevel();
+    ASSERT_NE(level, nullptr);
+    auto saves = [this] {
+        return std::count_if(logged.begin(), logged.end(), [](auto& l) { return l.second.find("Saved to file: ") != std::string::npos; });
+    };
+    const auto before = saves();
+    Frames(30);
+    EXPECT_EQ(saves(), before) << "nothing changed, nothing written";
+    level->Character()->SetCollectedProductsScore(7);
+    level->OnPlayerReachedFinish();
+    ASSERT_TRUE(RunUntil([&] { return !results.empty(); }, 60 * 15));
+    // The win paid coins and advanced the progress in the frame that just ended.
+    EXPECT_EQ(saves(), before + 1);
+    game::DataSave onDisk;
+    ASSERT_TRUE(game::Persister::LoadFromFile(onDisk, G::Instance()->Data()->DataFile(), G::Instance()->Data()->AesSecret()).IsOk());
+    EXPECT_EQ(onDisk.local->progress.completed, 1u);
+    ASSERT_FALSE(onDisk.local->inventory.purchased.empty());
+    EXPECT_EQ(onDisk.local->inventory.purchased[0].amount, 7u);
+    Frames(10);
     EXPECT_EQ(saves(), before + 1);
 }
 
