@@ -48,6 +48,9 @@ void G::Awake() {
     });
     CameraManager::Init();
     Sound::Init();
+    // The player's stored switches hold from the first frame: a game whose
+    // sound was turned off starts silent.
+    GameSettings::ApplyPlayerSettings();
     Ads::Init();
 }
 

@@ -31,6 +31,7 @@
 #include "game/ui/windows/run/LoseWindow.h"
 #include "game/ui/windows/rewards/LevelRewardSection.h"
 #include "game/ui/windows/main/MainWindow.h"
+#include "game/ui/windows/settings/SettingsWindow.h"
 #include "game/ui/windows/rewards/RewardButtonsSection.h"
 #include "game/ui/windows/rewards/SkipButton.h"
 #include "game/ui/windows/rewards/TimerRewardButtonsSection.h"
@@ -84,14 +85,18 @@ TEST_F(GameScreens, MainWindowShowsTheLevelStartsOnThePressAndSurvivesMissingWin
     engine::Input::InjectPointerUp(Centre(*main->PlayButton()));
     Frame();
 
-    // The market and settings screens have no templates yet: a press logs
-    // why and the main window stays usable.
+    // The market screen has no template yet: a press logs why and the main
+    // window stays usable.
     main->Show();
     Frame();
     Click(*main->ShopButton());
     EXPECT_TRUE(LoggedContains("Market: Asset is null, it cant be instantiated"));
+    EXPECT_TRUE(W->IsWindowVisible<MainWindow>());
+    // The settings open above the main window.
     Click(*main->SettingsButton());
-    EXPECT_TRUE(LoggedContains("Settings: Asset is null, it cant be instantiated"));
+    Frames(40); // past its open animation
+    EXPECT_TRUE(W->IsWindowVisible<SettingsWindow>());
+    EXPECT_EQ(W->GetVisibleStack().back(), W->GetWindow<SettingsWindow>());
     EXPECT_TRUE(W->IsWindowVisible<MainWindow>());
 }
 

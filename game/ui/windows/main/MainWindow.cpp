@@ -1,10 +1,12 @@
 #include "game/ui/windows/main/MainWindow.h"
 
 #include <exception>
+#include <string>
 
 #include "engine/core/Reflection.h"
 #include "engine/core/StringFormat.h"
 #include "engine/i18n/I18n.h"
+#include "engine/i18n/LocalizedText.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/core/G.h"
@@ -51,8 +53,11 @@ void MainWindow::OnInit() {
 }
 
 void MainWindow::OnShowed() {
-    if (_progression)
-        _progression->SetText(engine::Format(engine::I18n::Translate(LEVEL_FORMAT), Save::Progress().CompletedLevels() + 1));
+    if (!_progression) return;
+    const std::string level = std::to_string(Save::Progress().CompletedLevels() + 1);
+    // With a localised label the text follows a change of language at once.
+    if (auto* localized = _progression->GetComponent<engine::LocalizedText>()) localized->SetTerm(LEVEL_FORMAT, {level});
+    else _progression->SetText(engine::Format(engine::I18n::Translate(LEVEL_FORMAT), level));
 }
 
 void MainWindow::OnPlayPressed() {
