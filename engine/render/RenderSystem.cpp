@@ -95,6 +95,8 @@ struct State {
     std::unique_ptr<RenderTexture> scaledScreen;
     RenderTexture* screenTarget = nullptr;
     int screenTargetWidth = 0, screenTargetHeight = 0;
+    unsigned blitVao = 0;
+    uint32_t blitGeneration = 0;
 };
 State& S() {
     static State s;
@@ -607,6 +609,34 @@ void RenderSystem::RenderCamera(Camera& camera) {
     drawn.swap(s.list.Items()); // keep the storage for the next camera
 }
 
+namespace {
+// The reduced view drawn over the whole screen, bilinear filtered. (A
+// framebuffer blit cannot write into a multisampled screen.)
+void StretchToScreen(RenderTexture& picture, int width, int height) {
+    Shader* blit = Shader::Get(ShaderKind::Blit);
+    const unsigned texture = picture.NativeHandle();
+    if (!blit || !texture) return;
+    State& s = S();
+    if (!s.blitVao || s.blitGeneration != GraphicsDevice::ContextGeneration()) {
+        s.blitVao = 0;
+        glGenVertexArrays(1, &s.blitVao);
+        s.blitGeneration = GraphicsDevice::ContextGeneration();
+    }
+    GraphicsDevice::BindFramebuffer(0);
+    GraphicsDevice::SetViewport(0, 0, width, height);
+    GraphicsDevice::SetScissor(false);
+    GraphicsDevice::SetDepth(false, false);
+    GraphicsDevice::SetBlend(BlendMode::Opaque);
+    GraphicsDevice::SetCull(CullMode::Off);
+    blit->Use();
+    GraphicsDevice::BindTexture(0, texture);
+    blit->SetInt(ShaderUniform::MainTex, 0);
+    GraphicsDevice::BindVertexArray(s.blitVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    GraphicsDevice::BindVertexArray(0);
+}
+} // namespace
+
 void RenderSystem::RenderFrame() {
     if (!GraphicsDevice::IsReady()) return;
     // The UI and other GL users ran since the last frame: the cached state
@@ -641,7 +671,7 @@ void RenderSystem::RenderFrame() {
         RenderCamera(*c);
         if (!c->TargetTexture()) screenDrawn = true;
     }
-    if (s.screenTarget && screenDrawn) s.screenTarget->BlitToScreen(0, 0, sw, sh);
+    if (s.screenTarget && screenDrawn) StretchToScreen(*s.screenTarget, sw, sh);
     s.screenTarget = nullptr;
     GraphicsDevice::BindFramebuffer(0);
     GraphicsDevice::SetViewport(0, 0, sw, sh);
@@ -687,6 +717,7 @@ void RenderSystem::OnShutdown() {
     State& s = S();
     s.screenScale = 1.f;
     s.scaledScreen.reset();
+    GraphicsDevice::DeleteVertexArray(s.blitVao, s.blitGeneration);
     s.looks.clear();
     s.lookOf.clear();
     s.merged.clear();

@@ -148,16 +148,6 @@ unsigned RenderTexture::NativeHandle() {
     return _color;
 }
 
-void RenderTexture::BlitToScreen(int x, int y, int w, int h) {
-    if (!Ensure()) return;
-    Resolve();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, _width, _height, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    GraphicsDevice::InvalidateState();
-}
-
 bool RenderTexture::BindAsTarget() {
     if (!Ensure()) return false;
     if (_msaaFbo) {

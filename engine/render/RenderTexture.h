@@ -30,9 +30,6 @@ public:
     // Copies the multisampled drawing into the texture (after a camera drew).
     void Resolve();
 
-    // Copies the picture, stretched with bilinear filtering, into the given
-    // rectangle of the screen's framebuffer.
-    void BlitToScreen(int x, int y, int w, int h);
     // Binds it as the drawing target; false without a context or when the
     // driver refuses the framebuffer (logged once).
     bool BindAsTarget();

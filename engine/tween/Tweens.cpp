@@ -209,9 +209,10 @@ Tween Tweens::Shake(std::function<Vector3()> getter, std::function<void(const Ve
     auto path = std::make_shared<std::vector<Vector3>>();
     auto core = Make<Vector3>(std::move(getter), std::move(setter), Vector3(0.f), seconds);
     // The path is drawn when the shake starts, so a delayed shake is random at its own start.
-    core->SetOnStartup([path, strength, seconds, vibrato, randomness, fadeOut](ValueTween<Vector3>&) {
-        // Reduced motion: the shake keeps its time but stays put.
-        *path = ShakePath(Motion::Reduced() ? Vector3(0.f) : strength, seconds, vibrato, randomness, fadeOut);
+    // Reduced motion when it is made: the shake keeps its time but stays put.
+    const Vector3 amount = Motion::Reduced() ? Vector3(0.f) : strength;
+    core->SetOnStartup([path, amount, seconds, vibrato, randomness, fadeOut](ValueTween<Vector3>&) {
+        *path = ShakePath(amount, seconds, vibrato, randomness, fadeOut);
     });
     core->SetShape([path](const Vector3& s, const Vector3&, float k) { return k >= 1.f ? s : s + AlongPath(*path, k); });
     core->SetSnapping(snapping);
