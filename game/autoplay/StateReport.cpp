@@ -15,6 +15,7 @@
 #include "game/gameplay/obstacles/BaseObstacle.h"
 #include "game/level/GameSettings.h"
 #include "game/ui/framework/WindowsController.h"
+#include "game/ui/windows/main/MainWindow.h"
 
 namespace game {
 
@@ -55,6 +56,9 @@ std::string StateReport::Json(const WindowsController* windows) {
     j["vibration"] = GameSettings::VibrationIsActive();
     if (!engine::I18n::SourcesLoaded()) engine::I18n::LoadSources();
     j["language"] = engine::I18n::CurrentLanguage();
+    // The banner over the main window ("Progress cannot be saved: …"), or "".
+    const MainWindow* main = windows ? windows->GetWindow<MainWindow>() : nullptr;
+    j["banner"] = main ? main->BannerText() : std::string();
     j["reduce_motion"] = GameSettings::ReduceMotionIsActive();
     j["battery_saver"] = GameSettings::BatterySaverIsActive();
     // What is heard of the mix (0: muted), the camera shakes played since the

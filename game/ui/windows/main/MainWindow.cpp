@@ -5,6 +5,7 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/core/StringFormat.h"
+#include "engine/core/Transform.h"
 #include "engine/i18n/I18n.h"
 #include "engine/i18n/LocalizedText.h"
 #include "engine/ui/Button.h"
@@ -29,7 +30,8 @@ void MainWindow::Reflect(engine::Reflector& r) {
         .Field("_shopButton", &MainWindow::_shopButton)
         .Field("_settingsButton", &MainWindow::_settingsButton)
         .Field("_progression", &MainWindow::_progression)
-        .Field("_levelLongPress", &MainWindow::_levelLongPress);
+        .Field("_levelLongPress", &MainWindow::_levelLongPress)
+        .Field("_saveBanner", &MainWindow::_saveBanner);
 }
 
 namespace {
@@ -47,6 +49,12 @@ template <class F> void Guarded(const char* what, F&& f) {
         Log::Error(engine::Format("{0}: {1}", what, e.what()));
     }
 }
+
+// With a localised label the text follows a change of language at once.
+void SetLocalized(engine::Text& label, const char* format, const std::string& arg) {
+    if (auto* localized = label.GetComponent<engine::LocalizedText>()) localized->SetTerm(format, {arg});
+    else label.SetText(engine::Format(engine::I18n::Translate(format), arg));
+}
 } // namespace
 
 void MainWindow::OnInit() {
@@ -57,14 +65,32 @@ void MainWindow::OnInit() {
 }
 
 void MainWindow::OnShowed() {
-    if (!_progression) return;
-    const std::string level = std::to_string(Save::Progress().CompletedLevels() + 1);
-    // With a localised label the text follows a change of language at once.
-    if (auto* localized = _progression->GetComponent<engine::LocalizedText>()) localized->SetTerm(LEVEL_FORMAT, {level});
-    else _progression->SetText(engine::Format(engine::I18n::Translate(LEVEL_FORMAT), level));
+    if (_progression) SetLocalized(*_progression, LEVEL_FORMAT, std::to_string(Save::Progress().CompletedLevels() + 1));
+    G* g = G::Instance();
+    const std::string reason = g ? g->SaveUnavailableReason() : std::string();
+    if (!reason.empty() && !_bannerSaid && _saveBanner) {
+        _bannerSaid = true;
+        SetLocalized(*_saveBanner, SAVE_BANNER_FORMAT, reason);
+        ShowBanner(true);
+    } else {
+        ShowBanner(_bannerShown);
+    }
+}
+
+void MainWindow::ShowBanner(bool on) {
+    _bannerShown = on;
+    if (!_saveBanner) return;
+    if (engine::Transform* banner = _saveBanner->GetTransform().Parent()) banner->GetGameObject().SetActive(on);
+}
+
+std::string MainWindow::BannerText() const {
+    if (!_bannerShown || !_saveBanner || !_saveBanner->GetGameObject().ActiveInHierarchy()) return {};
+    return _saveBanner->GetText();
 }
 
 void MainWindow::OnPlayPressed() {
+    // The player has seen it; the game goes on without saving.
+    ShowBanner(false);
     if (G* g = G::Instance(); g && g->Game()) g->Game()->LaunchLevel();
     Hide();
 }
