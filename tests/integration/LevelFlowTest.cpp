@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/platform/Engine.h"
+#include "engine/render/Camera.h"
 #include "game/camera/CameraManager.h"
 #include "game/gameplay/track/PlayerMovement.h"
 #include "game/level/GameLoop.h"
@@ -109,6 +110,40 @@ TEST_F(LevelFlowTest, TheSteeringHintShowsOnTutorialLevelsOnly) {
         Frames(5);
         EXPECT_EQ(Visible<InputHintWindow>(), c.hint);
         EXPECT_TRUE(Visible<ProductCounterPresenter>());
+        ResetAll();
+        ResetGame();
+        SetUp();
+    }
+}
+
+// The next level after a win and the same level after a loss: on the first
+// frame the new level scene exists, the camera already looks at its runner
+// and cart (not at the track while the rig drifts in from the old finish).
+TEST_F(LevelFlowTest, TheFirstFrameOfTheNextLevelShowsTheRunnerAndCart) {
+    for (int score : {5, 1}) {
+        SCOPED_TRACE(score);
+        Level* level = BootToLevel();
+        ASSERT_NE(level, nullptr);
+        level->Character()->SetCollectedProductsScore(score);
+        level->OnPlayerReachedFinish();
+        if (score >= Level::WinThreshold) {
+            ASSERT_TRUE(RunUntil([] { return Visible<WinWindow>(); }, 60 * 15));
+            ASSERT_TRUE(RunUntil([&] { return Tap<WinWindow>("Skip"); }, 60 * 6));
+        } else {
+            ASSERT_TRUE(RunUntil([] { return Visible<LoseWindow>(); }, 60 * 5));
+            ASSERT_TRUE(RunUntil([&] { return Tap<LoseWindow>("Skip"); }, 60 * 6));
+        }
+        ASSERT_TRUE(RunUntil([&] { return Level::Current() && Level::Current() != level; }, 60 * 20));
+        Level* next = Level::Current();
+        ASSERT_NE(next->Character(), nullptr);
+        engine::Camera* camera = CameraManager::Main();
+        ASSERT_NE(camera, nullptr);
+        auto& runner = next->Character()->GetTransform();
+        for (engine::Vector3 p : {runner.Position(), runner.Position() + runner.Forward() * 1.2f}) {
+            engine::Vector3 v = camera->WorldToViewportPoint(p);
+            EXPECT_GT(v.z, 0.f);
+            EXPECT_TRUE(v.x > 0.05f && v.x < 0.95f && v.y > 0.05f && v.y < 0.95f) << v.x << ", " << v.y;
+        }
         ResetAll();
         ResetGame();
         SetUp();
