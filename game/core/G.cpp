@@ -24,6 +24,7 @@
 #include "game/services/SDK.h"
 #include "game/services/Sound.h"
 #include "game/ui/framework/WindowsController.h"
+#include "game/ui/windows/rewards/RewardsQueue.h"
 
 namespace game {
 
@@ -78,10 +79,15 @@ engine::Routine G::Init() {
     ILoader* loader = Loader::Instance();
     if (!loader) loader = &nullLoader;
     co_await loader->Load(_sdk.get(), 0.2f);
+    // The real time rewards take the placeholders' place in the saved state.
+    _timeRewards->SetSwap([this](ITimeReward& old, ITimeReward& replacement) {
+        if (_gameData) _gameData->ReplacePersistentStructure(&old, &replacement);
+    });
     co_await loader->Load(_timeRewards.get(), 0.5f);
     _game->Init();
     _game->CreateLevel(_firstLevelOverride >= 0 ? static_cast<uint32_t>(_firstLevelOverride) : Save::Progress().LevelId());
     loader->Close();
+    if (!IsRecordMode()) _windows->StartRoutine(RewardsQueue::ShowTimeRewards(*_windows));
     co_await _idfa->Wait();
 }
 
@@ -97,10 +103,16 @@ bool G::SaveGameState() {
 }
 
 void G::OnApplicationPause(bool paused) {
-    if (paused) SaveGameState();
+    if (paused) {
+        RewardsQueue::RestartOfflineClock();
+        SaveGameState();
+    }
     else _sdk->TenjinConnect();
 }
 
-void G::OnApplicationQuit() { SaveGameState(); }
+void G::OnApplicationQuit() {
+    RewardsQueue::RestartOfflineClock();
+    SaveGameState();
+}
 
 } // namespace game

@@ -1,5 +1,7 @@
 #include "game/persistence/GameData.h"
 
+#include <algorithm>
+
 #include <filesystem>
 #include <random>
 
@@ -40,6 +42,14 @@ void GameData::RegisterPersistentStructures(const std::vector<IPersistent*>& str
 }
 
 void GameData::UnregisterPersistentStructures() { _persistentStructures.clear(); }
+
+void GameData::ReplacePersistentStructure(IPersistent* old, IPersistent* replacement) {
+    if (!replacement) return;
+    auto it = std::find(_persistentStructures.begin(), _persistentStructures.end(), old);
+    if (it != _persistentStructures.end()) *it = replacement;
+    else _persistentStructures.push_back(replacement);
+    replacement->Load(*_lastSave.local);
+}
 
 LoadOrCreateResult GameData::TryLoadOrCreateNew() {
     DataSave loaded;
