@@ -20,6 +20,7 @@ protected:
     Level* BootToLevel() {
         Boot();
         if (!RunUntil([] { return Visible<MainWindow>() && Level::Current(); }, 60 * 20)) return nullptr;
+        if (!ClaimTimeRewards()) return nullptr;
         Level* level = Level::Current();
         level->OnFinished.Add([this](LevelGoalResult r) { results.push_back(r); });
         return level;

@@ -166,6 +166,8 @@ void ChestsWindow::TryOpenChest(ChestView* view, int prizeValue) {
     if (Keys() <= KEYS_SHOWN) DisableKeyView();
     OpenChest(prizeValue);
     RefreshKeysLabel();
+    // The claim comes in the frame of the last key.
+    CheckOutOfKeys();
 }
 
 void ChestsWindow::DisableKeyView() {
@@ -188,7 +190,9 @@ bool ChestsWindow::AllOpen() const {
     return !_views.empty() && std::all_of(_views.begin(), _views.end(), [](const engine::Ref<ChestView>& v) { return !v || v->IsOpen(); });
 }
 
-void ChestsWindow::Update() {
+void ChestsWindow::Update() { CheckOutOfKeys(); }
+
+void ChestsWindow::CheckOutOfKeys() {
     // With more keys than chests the game ends when the grid is open.
     if (Keys() > 0 && !AllOpen()) return;
     if (!_windowClosing) {

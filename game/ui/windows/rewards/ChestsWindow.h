@@ -67,6 +67,8 @@ private:
     engine::Routine KeysPulse();
     engine::Routine PreCloseRoutine();
     void OnClaim();
+    // Each frame: out of keys (or chests), the claim and the keys button show.
+    void CheckOutOfKeys();
     void PayUnclaimed();
     bool AllOpen() const;
     void SetKeysButtonLook(bool ready);
