@@ -223,16 +223,14 @@ TEST_F(RewardScreens, HidingTheChestGameMidwayPaysTheOpenedPrizesOnce) {
 }
 
 TEST_F(RewardScreens, DailyCardsShowTheCycleAndTheClaimAddsTheDaysReward) {
-    DailyReward daily(configs.Get<ConfDailyReward>("@time_rewards/daily_reward"));
+    auto shared = std::make_shared<DailyReward>(configs.Get<ConfDailyReward>("@time_rewards/daily_reward"));
+    DailyReward& daily = *shared;
     DataGame fresh;
     daily.Load(fresh);
-    struct Case {
-        int day;
-    };
     for (int day : {0, 4}) {
         SCOPED_TRACE(day);
         daily.DayIndex = day;
-        DailyWindow* w = W->ShowWindow<DailyWindow>(&daily);
+        DailyWindow* w = W->ShowWindow<DailyWindow>(shared);
         ASSERT_NE(w, nullptr);
         ASSERT_EQ(w->Cards().size(), 9u);
         for (int i = 0; i < 9; ++i) {
@@ -264,7 +262,7 @@ TEST_F(RewardScreens, DailyCardsShowTheCycleAndTheClaimAddsTheDaysReward) {
 
     // Claiming: skip pays day 1's 100 coins once, however often it is pressed.
     daily.DayIndex = 0;
-    DailyWindow* w = W->ShowWindow<DailyWindow>(&daily);
+    DailyWindow* w = W->ShowWindow<DailyWindow>(shared);
     Frame();
     Click(*w->Section()->GetSkipButton()->GetButton());
     w->OnRewardSectionResult(EnumRewardResult::SKIP);
@@ -275,7 +273,7 @@ TEST_F(RewardScreens, DailyCardsShowTheCycleAndTheClaimAddsTheDaysReward) {
     EXPECT_FALSE(W->IsWindowVisible<DailyWindow>());
 
     // A video at x3 on day 2's 150 coins pays 450.
-    w = W->ShowWindow<DailyWindow>(&daily);
+    w = W->ShowWindow<DailyWindow>(shared);
     Frame();
     auto* timer = dynamic_cast<RewardTimerButton*>(w->Section()->GetRewardButton());
     ASSERT_NE(timer, nullptr);

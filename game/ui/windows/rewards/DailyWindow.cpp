@@ -45,9 +45,9 @@ void DailyWindow::OnInit() {
     if (_rewardSection) _rewardSection->SetCallback([this](EnumRewardResult r) { OnRewardSectionResult(r); });
 }
 
-void DailyWindow::OnShow(DailyReward* argument) {
+void DailyWindow::OnShow(std::shared_ptr<DailyReward> argument) {
     if (!argument) throw engine::ArgumentNullException("argument");
-    _dailyReward = argument;
+    _dailyReward = std::move(argument);
     _claimed = false;
     _powerAmount = 1;
     _canPowerAmount = _dailyReward->GetItemForTheDay(_dailyReward->DayIndex).canMultiplie;

@@ -24,7 +24,9 @@ class DailyReward;
 class DailyRewardView;
 class TimerRewardButtonsSection;
 
-class DailyWindow : public ParameterWindow<DailyReward*> {
+// Shown with the daily reward it claims: the game's own (the claim is saved
+// with it) or one made for the occasion, which the window keeps alive.
+class DailyWindow : public ParameterWindow<std::shared_ptr<DailyReward>> {
     ENGINE_TYPE(DailyWindow)
 public:
     static void Reflect(engine::Reflector& r);
@@ -46,7 +48,7 @@ public:
 
 protected:
     void OnInit() override;
-    void OnShow(DailyReward* argument) override;
+    void OnShow(std::shared_ptr<DailyReward> argument) override;
 
 private:
     engine::Routine PreCloseRoutine();
@@ -57,7 +59,7 @@ private:
     engine::Ref<engine::Transform> _row1;
     engine::Ref<engine::Transform> _row2;
     engine::Ref<engine::Transform> _row3;
-    DailyReward* _dailyReward = nullptr;
+    std::shared_ptr<DailyReward> _dailyReward;
     engine::Ref<DailyRewardView> _todayReward;
     bool _isCoinsReward = false;
     bool _canPowerAmount = false;

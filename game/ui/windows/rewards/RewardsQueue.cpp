@@ -51,7 +51,8 @@ engine::Routine RewardsQueue::ShowTimeRewards(WindowsController& controller) {
             co_await WaitBetweenRuns(windows);
             if (!windows) co_return;
             try {
-                windows->ShowWindow<DailyWindow>(daily);
+                // The game's own reward, not owned by the window.
+                windows->ShowWindow<DailyWindow>(std::shared_ptr<DailyReward>(daily, [](DailyReward*) {}));
             } catch (const std::exception& e) {
                 Log::Error(std::string("Daily reward: ") + e.what());
                 if (DailyWindow* w = windows->GetWindow<DailyWindow>()) w->Close();
