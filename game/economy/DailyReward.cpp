@@ -45,6 +45,7 @@ std::optional<ConfRewardItem> DailyReward::GetReward() {
     _lastEntryTime = now;
     _nextRewardTime = now + DAY;
     _freshCycle = false;
+    MarkChanged();
     return item;
 }
 
@@ -62,6 +63,7 @@ void DailyReward::ResetReward() {
     _lastEntryTime = now;
     _nextRewardTime = now + DAY;
     _freshCycle = true;
+    MarkChanged();
 }
 
 void DailyReward::FitToClock() {
@@ -69,6 +71,7 @@ void DailyReward::FitToClock() {
     if (_nextRewardTime > now + DAY) {
         Log::Warn("DailyReward: the next reward was more than a day ahead; due a day from now");
         _nextRewardTime = now + DAY;
+        MarkChanged();
     }
 }
 

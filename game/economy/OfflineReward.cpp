@@ -30,7 +30,10 @@ uint32_t OfflineReward::BonusCoins() const {
 
 OfflineReward::TimePoint OfflineReward::GetMaxBonusDate() const { return TimeText::Parse(_lastEntryTime) + std::chrono::hours(24); }
 
-void OfflineReward::ResetTime() { _lastEntryTime = TimeText::Format(NetTime::GetTime()); }
+void OfflineReward::ResetTime() {
+    _lastEntryTime = TimeText::Format(NetTime::GetTime());
+    MarkChanged();
+}
 
 std::optional<ConfRewardItem> OfflineReward::GetReward() {
     (void)CalculateOfflineTime();
