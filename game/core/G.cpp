@@ -32,6 +32,7 @@
 #include "game/services/Sound.h"
 #include "game/ui/framework/WindowsController.h"
 #include "game/ui/windows/rewards/RewardsQueue.h"
+#include "game/ui/windows/settings/IDFAWindow.h"
 
 namespace game {
 
@@ -67,6 +68,9 @@ void G::Awake() {
     });
     CameraManager::Init();
     Sound::Init();
+    // The player's stored switches hold from the first frame: a game whose
+    // sound was turned off starts silent.
+    GameSettings::ApplyPlayerSettings();
     Ads::Init();
 }
 
@@ -121,6 +125,7 @@ engine::Routine G::Init() {
     loader->Close();
     if (!IsRecordMode()) _windows->StartRoutine(RewardsQueue::ShowTimeRewards(*_windows));
     co_await _idfa->Wait();
+    if (_showConsentPrompt) _windows->ShowWindow<IDFAWindow>();
 }
 
 bool G::SaveGameState() {
