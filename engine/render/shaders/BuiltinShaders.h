@@ -7,10 +7,13 @@
 //   particles: 4 position+size, 5 colour, 6 rotation; UI: 0 position (2D).
 namespace engine {
 
-enum class ShaderKind { Lit, Unlit, Particles, UI, ShadowCaster };
+// Blit: a picture stretched over the whole target (a triangle made from the
+// vertex index, no attributes).
+enum class ShaderKind { Lit, Unlit, Particles, UI, ShadowCaster, Blit };
 // Every kind, for tools that go through all shaders (a new kind goes here too).
-inline constexpr ShaderKind ALL_SHADER_KINDS[] = {ShaderKind::Lit, ShaderKind::Unlit, ShaderKind::Particles,
-                                                  ShaderKind::UI, ShaderKind::ShadowCaster};
+inline constexpr ShaderKind ALL_SHADER_KINDS[] = {ShaderKind::Lit,          ShaderKind::Unlit, ShaderKind::Particles,
+                                                  ShaderKind::UI,           ShaderKind::ShadowCaster,
+                                                  ShaderKind::Blit};
 
 namespace BuiltinShaders {
 const char* Vertex(ShaderKind kind);
