@@ -39,6 +39,8 @@
 #include "game/ui/windows/run/PauseWindow.h"
 #include "game/ui/windows/run/ProductCounterPresenter.h"
 #include "game/ui/windows/run/WinWindow.h"
+#include "game/ui/windows/settings/GDPRWindow.h"
+#include "game/ui/windows/settings/SettingsWindow.h"
 #include "tests/engine/EngineTestFixture.h"
 #include "tests/game/ui/ScreensSetup.h"
 
@@ -174,6 +176,8 @@ TEST_F(WindowShapes, NothingOverlapsOrLeavesTheSafeAreaAtAnyShape) {
              market->SetMarket(std::make_shared<Market>(MainWindow::MARKET_CONFIG));
              market->Show();
          }, 1.5f},
+        {"settings", [&] { W->ShowWindow<SettingsWindow>(); }, 1.f},
+        {"privacy information", [&] { W->ShowWindow<GDPRWindow>(); }, 1.f},
     };
     for (const Shape& shape : SHAPES) {
         engine::Screen::SetSize(shape.width, shape.height);
