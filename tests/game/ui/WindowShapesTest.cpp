@@ -39,6 +39,13 @@
 #include "game/ui/windows/run/PauseWindow.h"
 #include "game/ui/windows/run/ProductCounterPresenter.h"
 #include "game/ui/windows/run/WinWindow.h"
+#include "game/autogen/ConfDailyReward.h"
+#include "game/economy/ChestsGenerator.h"
+#include "game/economy/DailyReward.h"
+#include "game/ui/windows/rewards/ChestsWindow.h"
+#include "game/ui/windows/rewards/DailyWindow.h"
+#include "game/ui/windows/rewards/OfflineWindow.h"
+#include "game/ui/windows/testing/TestPlayWindow.h"
 #include "game/ui/windows/settings/GDPRWindow.h"
 #include "game/ui/windows/settings/SettingsWindow.h"
 #include "tests/engine/EngineTestFixture.h"
@@ -177,6 +184,11 @@ TEST_F(WindowShapes, NothingOverlapsOrLeavesTheSafeAreaAtAnyShape) {
              market->Show();
          }, 1.5f},
         {"settings", [&] { W->ShowWindow<SettingsWindow>(); }, 1.f},
+        {"chests", [&] { W->ShowWindow<ChestsWindow>(ChestsGenerator()); }, 1.5f},
+        {"offline reward", [&] { W->ShowWindow<OfflineWindow>(250); }, 1.5f},
+        {"daily reward", [&] {
+             W->ShowWindow<DailyWindow>(std::make_shared<DailyReward>(_configs.Get<ConfDailyReward>(TestPlayWindow::DAILY_REWARD_CONFIG)));
+         }, 1.5f},
         {"privacy information", [&] { W->ShowWindow<GDPRWindow>(); }, 1.f},
     };
     for (const Shape& shape : SHAPES) {
