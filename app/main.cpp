@@ -14,8 +14,11 @@
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Engine.h"
 #include "game/core/CommandLine.h"
+#include "game/core/DamagedData.h"
 #include "game/core/Log.h"
+#include "game/level/GameLoop.h"
 #include "game/level/SequenceBuilder.h"
+#include "game/ui/windows/main/DamagedDataScreen.h"
 
 namespace {
 std::atomic<bool> g_stopRequested{false};
@@ -81,11 +84,27 @@ int main(int argc, char** argv) {
     engine::Engine::SetFrameHook([](int) {
         if (g_stopRequested.load()) engine::Application::Quit();
     });
-    if (cl.level >= 0) game::G::SetFirstLevelOverride(cl.level);
+    if (cl.level >= 0) {
+        // Only a level this build ships can be asked for.
+        auto range = game::GameLoop::ShippedLevelRange();
+        if (!range || !game::GameLoop::IsShippedLevel(cl.level)) {
+            std::string allowed = range ? game::CommandLine::RangeError("--level", std::to_string(cl.level), std::to_string(range->first),
+                                                                         std::to_string(range->second))
+                                        : "--level: this build ships no level scenes";
+            std::fprintf(stderr, "trolleon: %s\n", allowed.c_str());
+            engine::Engine::Shutdown();
+            return 2;
+        }
+        game::G::SetFirstLevelOverride(cl.level);
+    }
     AddRunHelpers(cl);
     engine::SceneManager::LoadScene(engine::SceneManager::SceneNameOfBuildIndex(0));
     int code = engine::Engine::Run();
     engine::Engine::Shutdown();
     if (code == 0 && !engine::Engine::ScreenshotOk()) code = 1;
+    if (game::DamagedData::Reported()) {
+        std::fprintf(stderr, "trolleon: %s (%s)\n", game::DamagedDataScreen::MESSAGE, game::DamagedData::Reason().c_str());
+        code = game::DamagedData::EXIT_STATUS;
+    }
     return code;
 }

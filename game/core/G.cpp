@@ -1,5 +1,6 @@
 #include "game/core/G.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Asset.h"
 #include "engine/core/MemoryStream.h"
 #include "engine/core/Reflection.h"
@@ -7,9 +8,12 @@
 #include "game/autogen/ConfGameLevels.h"
 #include "game/camera/CameraController.h"
 #include "game/camera/CameraManager.h"
+#include "game/config/BundleChecksum.h"
 #include "game/config/Configs.h"
 #include "game/config/ConfigsLocator.h"
 #include "game/core/Assets.h"
+#include "game/core/DamagedData.h"
+#include "game/core/Error.h"
 #include "game/core/Loader.h"
 #include "game/core/Log.h"
 #include "game/core/NullLoader.h"
@@ -24,6 +28,7 @@
 #include "game/services/SDK.h"
 #include "game/services/Sound.h"
 #include "game/ui/framework/WindowsController.h"
+#include "game/ui/windows/main/DamagedDataScreen.h"
 
 namespace game {
 
@@ -36,25 +41,45 @@ G::~G() {
 }
 
 void G::Awake() {
-    LoadConfigs();
-    LoadGameSettings();
-    LoadGameState();
-    _game = engine::Ref<GameLoop>(Assets::CreateImmortal<GameLoop>("Main/Game"));
-    _windows = engine::Ref<WindowsController>(Assets::CreateImmortal<WindowsController>("Main/Windows"));
-    // The window layer draws through the camera rig's UI camera.
-    CameraController::SetWindowCanvasLocator([] {
-        G* g = G::Instance();
-        return g && g->Windows() ? g->Windows()->Canvas() : nullptr;
-    });
-    CameraManager::Init();
-    Sound::Init();
-    Ads::Init();
+    // A step that fails ends the creation there: nothing later runs on what
+    // it left half made, and the start routine never begins.
+    try {
+        LoadConfigs();
+        LoadGameSettings();
+        LoadGameState();
+        _game = engine::Ref<GameLoop>(Assets::CreateImmortal<GameLoop>("Main/Game"));
+        _windows = engine::Ref<WindowsController>(Assets::CreateImmortal<WindowsController>("Main/Windows"));
+        // The window layer draws through the camera rig's UI camera.
+        CameraController::SetWindowCanvasLocator([] {
+            G* g = G::Instance();
+            return g && g->Windows() ? g->Windows()->Canvas() : nullptr;
+        });
+        CameraManager::Init();
+        Sound::Init();
+        Ads::Init();
+    } catch (const std::exception& e) {
+        FailStart(e.what());
+    }
 }
 
-void G::Start() { StartRoutine(Init()); }
+void G::FailStart(const std::string& reason) {
+    _startFailed = true;
+    DamagedData::Report(reason);
+    DamagedDataScreen::Show();
+    // Nothing waits for a player there: the run ends with the damaged-data status.
+    if (engine::Application::IsHeadless()) engine::Application::Quit();
+}
+
+void G::Start() {
+    if (!_startFailed) StartRoutine(Init());
+}
 
 void G::LoadConfigs() {
     auto* bundle = Assets::Load<engine::TextAsset>("ext_config/configs/packed_bundle");
+    auto* check = Assets::Load<engine::TextAsset>(BundleChecksum::RESOURCE_PATH);
+    const auto& checkBytes = check->Bytes();
+    std::string mismatch = BundleChecksum::Verify(bundle->Bytes(), std::string_view(reinterpret_cast<const char*>(checkBytes.data()), checkBytes.size()));
+    if (!mismatch.empty()) Error::Raise("Damaged configuration bundle: " + mismatch);
     _configs = std::make_unique<game::Configs>();
     ConfigsLocator::Set(_configs.get());
     _configs->Load(std::make_shared<engine::MemoryStream>(engine::MemoryStream::ReadOnlyView(bundle->Bytes())));
@@ -86,7 +111,8 @@ engine::Routine G::Init() {
 }
 
 bool G::SaveGameState() {
-    if (!_gameData) return false;
+    // A start that failed leaves the save as it was on disk.
+    if (!_gameData || _startFailed) return false;
     if (!_gameData->SaveLocal().IsOk()) {
         Log::Error("G.SaveGameState: Save game state ended with error.");
         return false;

@@ -3,6 +3,7 @@
 // the window manager, the game loop, the configuration registry, the save
 // state, the SDK start-up, the tracking consent and the time rewards.
 #include <memory>
+#include <string>
 
 #include "engine/core/Routine.h"
 #include "game/core/Singleton.h"
@@ -40,6 +41,10 @@ public:
     // progress's (negative: no override).
     static void SetFirstLevelOverride(int level) { _firstLevelOverride = level; }
 
+    // True when a creation step failed: the damaged-data screen is shown
+    // instead of the game, and nothing is saved.
+    bool StartFailed() const { return _startFailed; }
+
 protected:
     void Awake() override;
     void Start() override;
@@ -47,6 +52,7 @@ protected:
     void OnApplicationQuit() override;
 
 private:
+    void FailStart(const std::string& reason);
     void LoadConfigs();
     void LoadGameSettings();
     void LoadGameState();
@@ -59,6 +65,7 @@ private:
     std::unique_ptr<GameData> _gameData;
     engine::Ref<WindowsController> _windows;
     engine::Ref<GameLoop> _game;
+    bool _startFailed = false;
     static inline bool _isRecordMode = false;
     static inline int _firstLevelOverride = -1;
 };

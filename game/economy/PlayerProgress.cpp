@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include <string>
+
 #include "engine/core/Exceptions.h"
+#include "game/core/Log.h"
 #include "game/level/GameSettings.h"
 #include "game/level/SequenceBuilder.h"
 
@@ -72,7 +75,30 @@ void PlayerProgress::Load(DataGame& data) {
             _positionInSequence = s;
         }
     }
+    RepairUnknownLevels();
     _levelReward.emplace(data);
+}
+
+void PlayerProgress::RepairUnknownLevels() {
+    // A save from a build with levels this one does not ship (an update that
+    // dropped one) gets a sequence of this build's levels, drawn as a new one
+    // would be at the same completed count; the completed count stays.
+    const auto& levels = GameSettings::Levels().GetAll();
+    auto unknown = std::find_if(_sequence.begin(), _sequence.end(), [&](uint32_t id) {
+        return std::none_of(levels.begin(), levels.end(), [id](const LevelData& l) { return l.ID == id; });
+    });
+    if (unknown == _sequence.end()) return;
+    uint32_t missing = *unknown;
+    if (SequenceMustBeDefault()) {
+        _sequence = TutorialIsOver() ? SequenceBuilder::BuildDefault() : SequenceBuilder::BuildDefaultWithTutorial();
+        _positionInSequence = GetPositionInSequence();
+    } else {
+        _sequence = SequenceBuilder::BuildByPattern(GameSettings::Levels().GetRandomPattern());
+        _positionInSequence = 0;
+    }
+    Log::Warn("The saved level sequence names level " + std::to_string(missing) +
+              ", which this build does not have: the sequence was rebuilt from the configuration at " +
+              std::to_string(_completed) + " completed levels");
 }
 
 void PlayerProgress::Save(DataGame& data) {

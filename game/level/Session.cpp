@@ -11,6 +11,7 @@
 #include "game/economy/EnumHelper.h"
 #include "game/economy/Save.h"
 #include "game/gameplay/player/PlayerCharacter.h"
+#include "game/level/GameLoop.h"
 #include "game/level/Level.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/QuenvarSDK.h"
@@ -55,22 +56,49 @@ engine::Routine Session::DoLoadLevel(int levelIndex) {
     }
     Log::Info(engine::Format("{0} built in scenes.", engine::SceneManager::SceneCountInBuildSettings()));
     Log::Info(engine::Format("Loading level at index {0}.", levelIndex));
-    co_await engine::SceneManager::LoadSceneAsync(engine::Format("Level {0}", levelIndex), engine::LoadSceneMode::Additive);
+    const std::string sceneName = engine::Format("Level {0}", levelIndex);
+    auto load = engine::SceneManager::LoadSceneAsync(sceneName, engine::LoadSceneMode::Additive);
+    co_await load;
 
-    game::Level* level = engine::SceneManager::FindObjectOfType<game::Level>();
+    // The scene loader has said what is wrong with the file; a scene that
+    // loaded but holds no usable level is said here. Either way the level is
+    // given up, never waited for.
+    std::string failure;
+    game::Level* level = load->Failed() ? nullptr : engine::SceneManager::FindObjectOfType<game::Level>();
     if (!level) {
+        failure = kFailedToLoadLevel;
+    } else {
+        try {
+            Bind(level);
+        } catch (const std::exception& e) {
+            failure = std::string(kFailedToLoadLevel) + ": " + e.what();
+            level->OnFinished.Remove(this, &Session::OnLevelFinished);
+        }
+    }
+    if (!failure.empty()) {
         _level = {};
         _levelBound = false;
-        Error::Verify(false, kFailedToLoadLevel);
+        Log::Error(failure + " (" + sceneName + ")");
+        if (engine::Scene* half = load->GetScene(); half && half->IsLoaded()) co_await engine::SceneManager::UnloadSceneAsync(half);
+        if (_unavailable) _unavailable(levelIndex);
+        co_return;
     }
-    Bind(level);
     if (G::IsRecordMode()) {
         DebugLaunch();
     } else if (WindowsController* w = Windows()) {
-        w->ShowWindow<MainWindow>();
+        MainWindow* main = w->ShowWindow<MainWindow>();
         w->ShowWindow<CoinsCounterWindow>();
+        if (!main) LaunchWithoutMainWindow();
+    } else {
+        LaunchWithoutMainWindow();
     }
     co_await engine::NextFrame();
+}
+
+void Session::LaunchWithoutMainWindow() {
+    Log::Warn("No main window: the level starts at once");
+    G* g = G::Instance();
+    if (g && g->Game()) g->Game()->LaunchLevel();
 }
 
 void Session::Bind(game::Level* level) {
@@ -81,7 +109,10 @@ void Session::Bind(game::Level* level) {
 }
 
 engine::Routine Session::Launch() {
-    if (game::Level* level = _level.Get()) level->Play();
+    game::Level* level = _level.Get();
+    // Nothing to start when no level could be loaded.
+    if (!level) co_return;
+    level->Play();
     if (auto* record = AnalyticsLevel()) record->ProgressionStart();
     if (WindowsController* w = Windows()) w->CloseWindow<CoinsCounterWindow>();
     co_await engine::NextFrame();
@@ -106,21 +137,35 @@ void Session::OnLevelFinished(LevelGoalResult result) {
 }
 
 void Session::Win() {
+    bool shown = false;
     if (!G::IsRecordMode()) {
         game::Level* level = _level.Get();
         uint32_t score = level && level->Character() ? static_cast<uint32_t>(std::max(0, level->Character()->CollectedProductsScore())) : 0;
         uint32_t before = Save::Inventory().GetConsumableItemAmount(EnumConsumable::COIN);
         if (auto* record = AnalyticsLevel()) record->ProgressionComplete().EarnMoney(static_cast<int>(score), static_cast<int>(before));
-        if (WindowsController* w = Windows()) w->ShowWindow<WinWindow>();
+        WindowsController* w = Windows();
+        shown = w && w->ShowWindow<WinWindow>();
         Save::Inventory().AddConsumableItem(EnumConsumable::COIN, score);
     }
     if (_victory) _victory();
+    // Without its window the win goes on as skipping the window would: to
+    // the level the progress now names.
+    if (!shown && !G::IsRecordMode()) {
+        G* g = G::Instance();
+        if (g && g->Game()) g->Game()->CreateLevel(Save::Progress().LevelId());
+    }
 }
 
 void Session::Lose() {
     if (auto* record = AnalyticsLevel()) record->ProgressionFailed();
-    if (WindowsController* w = Windows()) w->ShowWindow<LoseWindow>();
+    WindowsController* w = Windows();
+    bool shown = w && w->ShowWindow<LoseWindow>();
     if (_lose) _lose();
+    // Without its window the level is played again at once.
+    if (!shown) {
+        G* g = G::Instance();
+        if (g && g->Game()) g->Game()->RestartLevel();
+    }
 }
 
 } // namespace game

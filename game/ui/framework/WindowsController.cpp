@@ -4,6 +4,7 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/core/Resources.h"
+#include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ui/framework/BackgroundController.h"
@@ -49,6 +50,14 @@ void WindowsController::AdoptWindow(Window* w, const std::string& name) {
 
 void WindowsController::LogFailedToCreate(const std::string& typeName) {
     Log::Error("Failed to create window TYPE={" + typeName + "}");
+}
+
+void WindowsController::DropFailedWindow(std::type_index type, const std::string& reason) {
+    Log::Error(reason);
+    auto it = _windows.find(type);
+    if (it == _windows.end()) return;
+    if (Window* half = it->second.Get()) engine::World::Destroy(&half->GetGameObject());
+    _windows.erase(it);
 }
 
 void WindowsController::Subscribe(Window* w) {
