@@ -30,6 +30,9 @@ struct EngineOptions {
     int64_t screenshotFrame = -1;
     // Prints what drawing cost (draw calls, triangles, batches) at the end.
     bool printStats = false;
+    // Headless: draw only the frames asked for with RequestDraw (scripted
+    // screenshots); the others are simulated, not drawn.
+    bool drawOnRequest = false;
 };
 
 // Where the last frame's CPU time went, in milliseconds.
@@ -55,6 +58,9 @@ public:
     static void SetFrameHook(std::function<void(int frame)> hook);
     // Called after rendering each frame (screenshots).
     static void SetAfterRenderHook(std::function<void(int frame)> hook);
+    // With drawOnRequest: the current frame is drawn (a request made by the
+    // end of LateUpdate counts for this frame).
+    static void RequestDraw();
     static void NotifyPause(bool paused);
     static const EngineOptions& Options();
     static bool IsRendering();
