@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/config/Hash.h"
+#include "game/core/Error.h"
 
 namespace game {
 
@@ -43,6 +44,11 @@ std::string BundleChecksum::Verify(std::span<const uint8_t> bundle, std::string_
     if (actual.crc != expected->crc) return "the bundle does not match its check (" + actual.ToText().substr(0, 14) + ", expected " +
                                             expected->ToText().substr(0, 14) + ")";
     return {};
+}
+
+void BundleChecksum::Require(std::span<const uint8_t> bundle, std::span<const uint8_t> checkFile) {
+    std::string why = Verify(bundle, std::string_view(reinterpret_cast<const char*>(checkFile.data()), checkFile.size()));
+    if (!why.empty()) Error::Raise("Damaged configuration bundle: " + why);
 }
 
 std::string BundleChecksum::FileBeside(const std::string& bundleFile) {

@@ -27,6 +27,8 @@ public:
     static std::optional<BundleChecksum> Parse(std::string_view text);
     // Empty when `bundle` matches `checkText`; otherwise why not.
     static std::string Verify(std::span<const uint8_t> bundle, std::string_view checkText);
+    // Raises "Damaged configuration bundle: <why>" unless `bundle` matches.
+    static void Require(std::span<const uint8_t> bundle, std::span<const uint8_t> checkFile);
     // The check's file beside a bundle file: "x/packed_bundle.bytes" gives
     // "x/packed_bundle.crc32.bytes".
     static std::string FileBeside(const std::string& bundleFile);

@@ -13,7 +13,6 @@
 #include "game/config/ConfigsLocator.h"
 #include "game/core/Assets.h"
 #include "game/core/DamagedData.h"
-#include "game/core/Error.h"
 #include "game/core/Loader.h"
 #include "game/core/Log.h"
 #include "game/core/NullLoader.h"
@@ -76,10 +75,7 @@ void G::Start() {
 
 void G::LoadConfigs() {
     auto* bundle = Assets::Load<engine::TextAsset>("ext_config/configs/packed_bundle");
-    auto* check = Assets::Load<engine::TextAsset>(BundleChecksum::RESOURCE_PATH);
-    const auto& checkBytes = check->Bytes();
-    std::string mismatch = BundleChecksum::Verify(bundle->Bytes(), std::string_view(reinterpret_cast<const char*>(checkBytes.data()), checkBytes.size()));
-    if (!mismatch.empty()) Error::Raise("Damaged configuration bundle: " + mismatch);
+    BundleChecksum::Require(bundle->Bytes(), Assets::Load<engine::TextAsset>(BundleChecksum::RESOURCE_PATH)->Bytes());
     _configs = std::make_unique<game::Configs>();
     ConfigsLocator::Set(_configs.get());
     _configs->Load(std::make_shared<engine::MemoryStream>(engine::MemoryStream::ReadOnlyView(bundle->Bytes())));

@@ -96,9 +96,12 @@ void GameLoop::OnLevelUnavailable(int levelIndex) {
         _skipsInARow = 0;
         _beforeSkips.reset();
         DamagedData::Report("no level scene could be loaded");
+        if (engine::Application::IsHeadless()) {
+            engine::Application::Quit();
+            return;
+        }
         G* g = G::Instance();
         if (WindowsController* w = g ? g->Windows() : nullptr) w->ShowWindow<MainWindow>();
-        if (engine::Application::IsHeadless()) engine::Application::Quit();
         return;
     }
     progress.IncLevel();

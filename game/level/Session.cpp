@@ -33,6 +33,18 @@ WindowsController* Windows() {
     return g ? g->Windows() : nullptr;
 }
 
+// A window whose template is missing or broken is said (the Assets error)
+// and the flow goes on without it: null stands for "not shown".
+template <class W> W* TryShow(WindowsController* w) {
+    if (!w) return nullptr;
+    try {
+        return w->ShowWindow<W>();
+    } catch (const std::exception& e) {
+        Log::Error(e.what());
+        return nullptr;
+    }
+}
+
 Quenvar::ILevel* AnalyticsLevel() {
     auto* analytics = Quenvar::QuenvarSDK::Analytics();
     if (!analytics) return nullptr;
@@ -85,12 +97,11 @@ engine::Routine Session::DoLoadLevel(int levelIndex) {
     }
     if (G::IsRecordMode()) {
         DebugLaunch();
-    } else if (WindowsController* w = Windows()) {
-        MainWindow* main = w->ShowWindow<MainWindow>();
-        w->ShowWindow<CoinsCounterWindow>();
-        if (!main) LaunchWithoutMainWindow();
     } else {
-        LaunchWithoutMainWindow();
+        WindowsController* w = Windows();
+        MainWindow* main = TryShow<MainWindow>(w);
+        TryShow<CoinsCounterWindow>(w);
+        if (!main) LaunchWithoutMainWindow();
     }
     co_await engine::NextFrame();
 }
@@ -143,8 +154,7 @@ void Session::Win() {
         uint32_t score = level && level->Character() ? static_cast<uint32_t>(std::max(0, level->Character()->CollectedProductsScore())) : 0;
         uint32_t before = Save::Inventory().GetConsumableItemAmount(EnumConsumable::COIN);
         if (auto* record = AnalyticsLevel()) record->ProgressionComplete().EarnMoney(static_cast<int>(score), static_cast<int>(before));
-        WindowsController* w = Windows();
-        shown = w && w->ShowWindow<WinWindow>();
+        shown = TryShow<WinWindow>(Windows()) != nullptr;
         Save::Inventory().AddConsumableItem(EnumConsumable::COIN, score);
     }
     if (_victory) _victory();
@@ -158,8 +168,7 @@ void Session::Win() {
 
 void Session::Lose() {
     if (auto* record = AnalyticsLevel()) record->ProgressionFailed();
-    WindowsController* w = Windows();
-    bool shown = w && w->ShowWindow<LoseWindow>();
+    bool shown = TryShow<LoseWindow>(Windows()) != nullptr;
     if (_lose) _lose();
     // Without its window the level is played again at once.
     if (!shown) {

@@ -69,6 +69,13 @@ case "$CASE" in
     run --levels 3
     [ "$status" -eq 5 ] || fail "exit status $status, expected 5"
     grep -q "The game's data is damaged. Please reinstall." "$WORK/err" || fail "no damaged-data message"
+    # The levels skipped on the way did not count.
+    if [ -e "$DATA/game.dat" ]; then
+      "$TOOL" save dump "$DATA/game.dat" | python3 -c '
+import json, sys
+p = json.load(sys.stdin)["local"]["progress"]
+assert p["completed"] == 0, p' || fail "skipped levels were counted as completed"
+    fi
     ;;
   no_win_window)
     rm "$STORE/UI/Windows/WinWindow.prefab.json"
@@ -97,6 +104,15 @@ case "$CASE" in
     [ "$status" -eq 5 ] || fail "exit status $status, expected 5"
     grep -q "The game's data is damaged. Please reinstall." "$WORK/err" || fail "no damaged-data message"
     grep -q "does not match its check" "$WORK/err" || fail "the reason is not in the log"
+    [ ! -e "$DATA/game.dat" ] || fail "a save was written by a start that failed"
+    ;;
+  main_template_missing)
+    # A template of the main scene gone: the start stops there, nothing is saved.
+    rm "$STORE/Main/Windows.prefab.json"
+    run --levels 3
+    [ "$status" -eq 5 ] || fail "exit status $status, expected 5"
+    grep -q "The game's data is damaged. Please reinstall." "$WORK/err" || fail "no damaged-data message"
+    grep -q 'File Main/Windows not found' "$WORK/err" || fail "the reason is not in the log"
     [ ! -e "$DATA/game.dat" ] || fail "a save was written by a start that failed"
     ;;
   save_names_unknown_level)

@@ -4,7 +4,6 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/core/Resources.h"
-#include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ui/framework/BackgroundController.h"
@@ -52,14 +51,6 @@ void WindowsController::LogFailedToCreate(const std::string& typeName) {
     Log::Error("Failed to create window TYPE={" + typeName + "}");
 }
 
-void WindowsController::DropFailedWindow(std::type_index type, const std::string& reason) {
-    Log::Error(reason);
-    auto it = _windows.find(type);
-    if (it == _windows.end()) return;
-    if (Window* half = it->second.Get()) engine::World::Destroy(&half->GetGameObject());
-    _windows.erase(it);
-}
-
 void WindowsController::Subscribe(Window* w) {
     w->OnShow.Add(this, &WindowsController::OnWindowShow);
     w->OnHide.Add(this, &WindowsController::OnWindowHide);
@@ -83,15 +74,11 @@ void WindowsController::HideVisibleStack() {
     for (Window* w : copy) w->Hide();
 }
 
+// Through the normal close bookkeeping: a closed window is destroyed, so one
+// left in the visible stack or the registry would be a dangling entry.
 void WindowsController::CloseVisibleStack() {
     auto copy = _visibleWindows;
-    for (Window* w : copy) {
-        w->OnShow.Remove(this, &WindowsController::OnWindowShow);
-        w->OnHide.Remove(this, &WindowsController::OnWindowHide);
-        w->OnClose.Remove(this, &WindowsController::OnWindowClose);
-        w->OnAfterClose.Remove(this, &WindowsController::OnAfterWindowClose);
-        w->Close();
-    }
+    for (Window* w : copy) w->Close();
 }
 
 void WindowsController::SortWindows() {

@@ -110,8 +110,6 @@ private:
     void StretchBackground();
     void AdoptWindow(Window* w, const std::string& name);
     void LogFailedToCreate(const std::string& typeName);
-    // Logs why a window could not be made and destroys what was made of it.
-    void DropFailedWindow(std::type_index type, const std::string& reason);
 
     engine::Ref<engine::Canvas> _canvas;
     engine::Ref<engine::GameObject> _windowContainer;
@@ -153,16 +151,9 @@ template <class T> T* WindowsController::GetOrCreateWindow() {
     if (registered) {
         w = it->second.Get();
     } else {
-        // A missing or broken template is said (the Assets error) and the
-        // screen goes without that window: callers take null as "not shown".
-        try {
-            w = CreateWindow<T>();
-            Subscribe(w);
-            w->GetGameObject().SetActive(false);
-        } catch (const std::exception& e) {
-            DropFailedWindow(std::type_index(typeid(T)), e.what());
-            w = nullptr;
-        }
+        w = CreateWindow<T>();
+        Subscribe(w);
+        w->GetGameObject().SetActive(false);
     }
     if (!w || !w->IsAlive()) {
         LogFailedToCreate(T::StaticType().Name());
