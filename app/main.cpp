@@ -22,6 +22,7 @@
 #include "game/level/GameLoop.h"
 #include "game/level/SequenceBuilder.h"
 #include "game/ui/windows/main/DamagedDataScreen.h"
+#include "game/ui/windows/testing/TestPlayHotkey.h"
 
 namespace {
 std::atomic<bool> g_stopRequested{false};
@@ -137,6 +138,7 @@ int main(int argc, char** argv) {
         }
         game::G::SetFirstLevelOverride(cl.level);
     }
+    game::TestPlayHotkey::OpenAtStart(cl.testWindow);
     if (cl.now) game::WallClock::Start(game::WallClock::TimePoint(std::chrono::seconds(*cl.now)));
     engine::Ref<game::ScriptRunner> runner(AddRunHelpers(cl, std::move(script)));
     engine::SceneManager::LoadScene(engine::SceneManager::SceneNameOfBuildIndex(0));

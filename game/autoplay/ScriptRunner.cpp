@@ -240,6 +240,11 @@ bool ScriptRunner::Step(const ScriptCommand& c) {
         if (_elapsed > c.seconds)
             Fail(c, "no " + c.text + " window within " + engine::Format("{0}", c.seconds) + " s (windows: " + ShownWindows() + ")");
         return false;
+    case Kind::WaitNoWindow:
+        if (!IsWindowShown(Windows(), c.text)) return true;
+        _elapsed += dt;
+        if (_elapsed > c.seconds) Fail(c, "the " + c.text + " window was still shown after " + engine::Format("{0}", c.seconds) + " s");
+        return false;
     case Kind::ExpectWindow:
         if (!IsWindowShown(Windows(), c.text)) Fail(c, "no " + c.text + " window is shown (windows: " + ShownWindows() + ")");
         return true;

@@ -21,6 +21,7 @@ constexpr Spec SPECS[] = {
     {"hold", Kind::Hold, 2, 2},
     {"wait", Kind::Wait, 1, 1},
     {"wait-window", Kind::WaitWindow, 1, 2},
+    {"wait-no-window", Kind::WaitNoWindow, 1, 2},
     {"expect-window", Kind::ExpectWindow, 1, 1},
     {"expect-no-window", Kind::ExpectNoWindow, 1, 1},
     {"play", Kind::Play, 0, 0},
@@ -111,7 +112,8 @@ TestScript::Result TestScript::Parse(const std::string& text) {
             c.seconds = *s;
             break;
         }
-        case Kind::WaitWindow: {
+        case Kind::WaitWindow:
+        case Kind::WaitNoWindow: {
             c.seconds = WINDOW_TIMEOUT;
             if (args == 2) {
                 auto s = Seconds(w[2]);
@@ -158,6 +160,7 @@ const char* TestScript::Help() {
            "  hold NAME SECONDS      press NAME, keep the finger down SECONDS, release\n"
            "  wait SECONDS           let game time pass\n"
            "  wait-window CLASS [S]  wait until a CLASS window is shown (default 10 s)\n"
+           "  wait-no-window CLASS [S] wait until no CLASS window is shown (default 10 s)\n"
            "  expect-window CLASS    fail unless a CLASS window is shown now\n"
            "  expect-no-window CLASS fail if a CLASS window is shown now\n"
            "  play                   the bot plays the current level to its end\n"

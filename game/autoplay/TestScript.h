@@ -12,7 +12,7 @@
 namespace game {
 
 struct ScriptCommand {
-    enum class Kind { Tap, Hold, Wait, WaitWindow, ExpectWindow, ExpectNoWindow, Play, Key, Clock, State, Screenshot, Quit };
+    enum class Kind { Tap, Hold, Wait, WaitWindow, WaitNoWindow, ExpectWindow, ExpectNoWindow, Play, Key, Clock, State, Screenshot, Quit };
     Kind kind = Kind::Quit;
     int line = 0;
     std::string text;       // control or window name, file

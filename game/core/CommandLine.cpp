@@ -62,6 +62,7 @@ const char* CommandLine::Usage() {
            "  --script FILE        run a tester's script (commands below); exit status 3 when a command fails\n"
            "  --now ISO-8601       start the game's wall clock at that instant (2026-12-26T09:00:00Z)\n"
            "  --size WxH           window (or offscreen) size in pixels (default 405x720)\n"
+           "  --test-window        open the tester's window at start (also F1, or hold the level label 1.5 s)\n"
            "  --help               this text\n";
 }
 
@@ -88,6 +89,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         else if (a == "--at-frame") c.atFrame = Number<int64_t>(args, i, 1);
         else if (a == "--level") c.level = Number<int>(args, i, 1);
         else if (a == "--script") c.script = Text(args, i);
+        else if (a == "--test-window") c.testWindow = true;
         else if (a == "--size") Size(args, i, c.width, c.height);
         else if (a == "--now") {
             std::string v = Text(args, i);

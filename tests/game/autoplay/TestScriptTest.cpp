@@ -19,6 +19,7 @@ TEST(TestScriptTest, ParsesEveryCommandWithItsLine) {
                                "wait 2.5\n"
                                "wait-window WinWindow\n"
                                "wait-window LoseWindow 30\n"
+                               "wait-no-window WinWindow 3\n"
                                "expect-window MainWindow\n"
                                "expect-no-window MarketUI\n"
                                "play\n"
@@ -28,7 +29,7 @@ TEST(TestScriptTest, ParsesEveryCommandWithItsLine) {
                                "screenshot out.png\n"
                                "quit\n");
     ASSERT_FALSE(r.error) << r.error->Message();
-    ASSERT_EQ(r.commands.size(), 13u);
+    ASSERT_EQ(r.commands.size(), 14u);
     const auto& c = r.commands;
     EXPECT_EQ(c[0].kind, Kind::Tap);
     EXPECT_EQ(c[0].text, "PlayButton");
@@ -40,11 +41,13 @@ TEST(TestScriptTest, ParsesEveryCommandWithItsLine) {
     EXPECT_DOUBLE_EQ(c[2].seconds, 2.5);
     EXPECT_DOUBLE_EQ(c[3].seconds, TestScript::WINDOW_TIMEOUT);
     EXPECT_DOUBLE_EQ(c[4].seconds, 30.0);
-    EXPECT_EQ(c[6].kind, Kind::ExpectNoWindow);
-    EXPECT_EQ(c[8].key, engine::KeyCode::F1);
-    EXPECT_DOUBLE_EQ(c[9].seconds, 5400.0);
-    EXPECT_EQ(c[11].text, "out.png");
-    EXPECT_EQ(c[12].kind, Kind::Quit);
+    EXPECT_EQ(c[5].kind, Kind::WaitNoWindow);
+    EXPECT_DOUBLE_EQ(c[5].seconds, 3.0);
+    EXPECT_EQ(c[7].kind, Kind::ExpectNoWindow);
+    EXPECT_EQ(c[9].key, engine::KeyCode::F1);
+    EXPECT_DOUBLE_EQ(c[10].seconds, 5400.0);
+    EXPECT_EQ(c[12].text, "out.png");
+    EXPECT_EQ(c[13].kind, Kind::Quit);
 }
 
 TEST(TestScriptTest, RefusesAFaultyLineNamingIt) {

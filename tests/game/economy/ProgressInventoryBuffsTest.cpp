@@ -122,6 +122,32 @@ TEST_F(InventoryTest, ConsumablesNeverGoBelowZero) {
     }
 }
 
+// A save holding 4294967290 coins that wins 61 used to wrap round to 55.
+TEST_F(InventoryTest, AmountsStopAtTheLargestValueInsteadOfWrapping) {
+    constexpr uint32_t MAX = 4294967295u;
+    I().SetOrCreatePurchasedItem(EnumHelper::COIN_ID, 4294967290u);
+    EXPECT_EQ(I().AddConsumableItem(EnumConsumable::COIN, 61), MAX);
+    EXPECT_EQ(I().AddConsumableItem(EnumConsumable::COIN, 1), MAX);
+    EXPECT_EQ(I().RemoveConsumableItem(EnumConsumable::COIN, 5), MAX - 5); // still spendable
+
+    I().SetOrCreatePurchasedItem(EnumHelper::KEY_ID, MAX - 1);
+    EXPECT_EQ(I().AddConsumableItem(EnumConsumable::KEY, 3), MAX);
+
+    I().AddPurchaseItem(PLAIN, MAX - 2);
+    I().AddPurchaseItem(PLAIN, 10);
+    EXPECT_EQ(I().GetItemAmount(PLAIN), MAX);
+
+    // Two entries of one id (possible in an edited save) sum without wrapping too.
+    DataGame d;
+    d.inventory.purchased = {DataItem(), DataItem()};
+    for (DataItem& e : d.inventory.purchased) {
+        e.protoId = HAT;
+        e.amount = MAX - 1;
+    }
+    I().Load(d);
+    EXPECT_EQ(I().GetItemAmount(HAT), MAX);
+}
+
 TEST_F(InventoryTest, EquipRespectsSlotsAndSaveRoundTrips) {
     I().AddPurchaseItem(SKIN_A, 1);
     I().AddPurchaseItem(SKIN_B, 1);

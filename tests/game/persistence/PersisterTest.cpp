@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <regex>
+#include <cstdlib>
 #include <set>
 
+#include "engine/core/StringFormat.h"
 #include "game/persistence/AES.h"
 #include "tests/game/persistence/PersistTestSupport.h"
 
@@ -172,11 +173,20 @@ TEST_F(PersistTest, AStateThatCannotBeEncodedTouchesNoFile) {
 }
 
 TEST_F(PersistTest, TemporaryNameHasARandomPart) {
-    std::regex form(R"(.*/game\.dat\.~(0|1|0\.\d{1,9}|\d\.\d+e-\d+))");
+    // The part after ".~" is a number in [0, 1] written as the game writes
+    // numbers (it reads back to the same text).
+    const std::string prefix = file + ".~";
     std::set<std::string> names;
     for (int i = 0; i < 20; ++i) {
         std::string t = Persister::MakeTempPath(file);
-        EXPECT_TRUE(std::regex_match(t, form)) << t;
+        ASSERT_EQ(t.rfind(prefix, 0), 0u) << t;
+        std::string part = t.substr(prefix.size());
+        char* end = nullptr;
+        float r = std::strtof(part.c_str(), &end);
+        EXPECT_TRUE(!part.empty() && *end == '\0') << t;
+        EXPECT_GE(r, 0.f) << t;
+        EXPECT_LE(r, 1.f) << t;
+        EXPECT_EQ(engine::ToText(r), part) << t;
         names.insert(t);
     }
     EXPECT_GT(names.size(), 15u);
@@ -355,4 +365,49 @@ TEST_F(PersistTest, WithoutHardLinksTheBackupIsACopy) {
     EXPECT_EQ(backup, before);
     EXPECT_EQ(ListDir(dir), std::vector<std::string>{"game.dat"});
     EXPECT_EQ(LoadedGeneration(file), 2);
+}
+
+// What counts as a leftover to recover from: a save that was completely
+// written under this file's leftover names, and nothing else.
+TEST_F(PersistTest, RecoveryReadsOnlyCompleteLeftoversOfThisSave) {
+    struct Case {
+        const char* name;
+        const char* leftover; // beside game.dat, which is missing
+        enum { GOOD, TORN, OTHER_SECRET } content;
+        bool recovered;
+    };
+    const Case cases[] = {
+        {"a finished temporary file", "game.dat.~0.5", Case::GOOD, true},
+        {"a backup alone", "game.dat.~0.5.bak", Case::GOOD, true},
+        {"a torn temporary file", "game.dat.~0.5", Case::TORN, false},
+        {"a save under another secret", "game.dat.~0.5", Case::OTHER_SECRET, false},
+        {"not a leftover name", "game.dat.old", Case::GOOD, false},
+        {"another save's leftover", "other.dat.~0.5", Case::GOOD, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& f : ListDir(dir)) fs::remove(dir / f);
+        const std::string path = (dir / c.leftover).string();
+        game::DataSave s = MakeSave(6);
+        if (c.content == Case::TORN) {
+            ASSERT_TRUE(Persister::DoSaveToFile(s, path, path + ".tmp", SECRET).IsOk());
+            std::vector<uint8_t> bytes = ReadBytes(path);
+            bytes.resize(bytes.size() / 2);
+            WriteBytes(path, bytes);
+        } else {
+            const std::string secret = c.content == Case::GOOD ? SECRET : std::string("another secret");
+            ASSERT_TRUE(Persister::DoSaveToFile(s, path, path + ".tmp", secret).IsOk());
+        }
+        game::DataSave loaded;
+        std::string from;
+        game::PersistError r = Persister::LoadFromBackups(loaded, file, SECRET, from);
+        if (c.recovered) {
+            ASSERT_TRUE(r.IsOk()) << r.ToString();
+            EXPECT_EQ(from, path);
+            EXPECT_EQ(loaded.local->progress.completed, 6u);
+        } else {
+            EXPECT_EQ(r.Code, PersistCode::NO_FILE) << r.ToString();
+            EXPECT_EQ(from, "");
+        }
+    }
 }

@@ -12,9 +12,11 @@
 #include "game/economy/Market.h"
 #include "game/economy/Save.h"
 #include "game/level/GameLoop.h"
+#include "game/ui/framework/LongPressHandler.h"
 #include "game/ui/framework/WindowsController.h"
 #include "game/ui/windows/market/MarketUI.h"
 #include "game/ui/windows/settings/SettingsWindow.h"
+#include "game/ui/windows/testing/TestPlayWindow.h"
 
 namespace game {
 
@@ -24,7 +26,8 @@ void MainWindow::Reflect(engine::Reflector& r) {
     r.Field("_playButton", &MainWindow::_playButton)
         .Field("_shopButton", &MainWindow::_shopButton)
         .Field("_settingsButton", &MainWindow::_settingsButton)
-        .Field("_progression", &MainWindow::_progression);
+        .Field("_progression", &MainWindow::_progression)
+        .Field("_levelLongPress", &MainWindow::_levelLongPress);
 }
 
 namespace {
@@ -48,6 +51,7 @@ void MainWindow::OnInit() {
     if (_playButton) _playButton->OnPress.Add(this, &MainWindow::OnPlayPressed);
     if (_shopButton) _shopButton->OnClick.Add(this, &MainWindow::OnShopClicked);
     if (_settingsButton) _settingsButton->OnClick.Add(this, &MainWindow::OnSettingsClicked);
+    if (_levelLongPress) _levelLongPress->OnLongPress.Add(this, &MainWindow::OnLevelLongPress);
 }
 
 void MainWindow::OnShowed() {
@@ -76,6 +80,13 @@ void MainWindow::OnSettingsClicked() {
     Guarded("Settings", [] {
         if (WindowsController* windows = Windows())
             if (SettingsWindow* w = windows->GetOrCreateWindow<SettingsWindow>()) w->Show();
+    });
+}
+
+void MainWindow::OnLevelLongPress() {
+    Guarded("Test window", [] {
+        if (WindowsController* windows = Windows())
+            if (TestPlayWindow* w = windows->GetOrCreateWindow<TestPlayWindow>()) w->Show();
     });
 }
 

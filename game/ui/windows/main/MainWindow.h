@@ -1,7 +1,8 @@
 #pragma once
 // The screen before each run: the number of the level about to be played,
 // the play control (the run starts on the press, before the finger lifts),
-// and the market and settings controls.
+// and the market and settings controls. Holding the level label opens the
+// tester's window.
 #include "game/ui/framework/Window.h"
 
 namespace engine {
@@ -10,6 +11,8 @@ class Text;
 } // namespace engine
 
 namespace game {
+
+class LongPressHandler;
 
 class MainWindow : public Window {
     ENGINE_TYPE(MainWindow)
@@ -31,11 +34,13 @@ private:
     void OnPlayPressed();
     void OnShopClicked();
     void OnSettingsClicked();
+    void OnLevelLongPress();
 
     engine::Ref<engine::Button> _playButton;
     engine::Ref<engine::Button> _shopButton;
     engine::Ref<engine::Button> _settingsButton;
     engine::Ref<engine::Text> _progression;
+    engine::Ref<LongPressHandler> _levelLongPress;
 };
 
 } // namespace game
