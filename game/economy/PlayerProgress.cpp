@@ -36,6 +36,7 @@ uint32_t PlayerProgress::LevelId() const {
 }
 
 void PlayerProgress::IncLevel() {
+    MarkChanged();
     ++_completed;
     if (TutorialIsOver()) {
         uint32_t p = GetPositionInSequence();
@@ -64,7 +65,12 @@ void PlayerProgress::Load(DataGame& data) {
     _completed = data.progress.completed;
     _sequence = data.progress.sequence;
     if (SequenceMustBeDefault()) {
-        _sequence = TutorialIsOver() ? SequenceBuilder::BuildDefault() : SequenceBuilder::BuildDefaultWithTutorial();
+        // With every tutorial level won (c = T) the tutorial is over for the
+        // player even though TutorialIsOver still says no: IncLevel has taken
+        // the tutorial levels out of the sequence, and a game saved then must
+        // come back the same way, at the first level after the tutorial.
+        bool tutorialPlayed = TutorialIsOver() || _completed >= T();
+        _sequence = tutorialPlayed ? SequenceBuilder::BuildDefault() : SequenceBuilder::BuildDefaultWithTutorial();
         _positionInSequence = GetPositionInSequence();
     } else {
         uint32_t s = data.progress.position;
@@ -80,25 +86,24 @@ void PlayerProgress::Load(DataGame& data) {
 }
 
 void PlayerProgress::RepairUnknownLevels() {
-    // A save from a build with levels this one does not ship (an update that
-    // dropped one) gets a sequence of this build's levels, drawn as a new one
-    // would be at the same completed count; the completed count stays.
+    // In the tutorial and the default order the sequence comes from this
+    // build's configuration anyway. Past them, a save from a build with
+    // levels this one does not ship (an update that dropped one) gets a new
+    // pattern sequence, drawn as one would be at the same completed count.
+    if (SequenceMustBeDefault()) return;
     const auto& levels = GameSettings::Levels().GetAll();
     auto unknown = std::find_if(_sequence.begin(), _sequence.end(), [&](uint32_t id) {
         return std::none_of(levels.begin(), levels.end(), [id](const LevelData& l) { return l.ID == id; });
     });
     if (unknown == _sequence.end()) return;
     uint32_t missing = *unknown;
-    if (SequenceMustBeDefault()) {
-        _sequence = TutorialIsOver() ? SequenceBuilder::BuildDefault() : SequenceBuilder::BuildDefaultWithTutorial();
-        _positionInSequence = GetPositionInSequence();
-    } else {
-        _sequence = SequenceBuilder::BuildByPattern(GameSettings::Levels().GetRandomPattern());
-        _positionInSequence = 0;
-    }
+    _sequence = SequenceBuilder::BuildByPattern(GameSettings::Levels().GetRandomPattern());
+    _positionInSequence = 0;
     Log::Warn("The saved level sequence names level " + std::to_string(missing) +
               ", which this build does not have: the sequence was rebuilt from the configuration at " +
               std::to_string(_completed) + " completed levels");
+    // Unlike the rest of a load, the repair is new: it goes into the next save.
+    MarkChanged();
 }
 
 void PlayerProgress::Save(DataGame& data) {

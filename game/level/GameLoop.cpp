@@ -15,6 +15,7 @@
 #include "game/core/Log.h"
 #include "game/economy/Save.h"
 #include "game/level/GameSettings.h"
+#include "game/persistence/PersistentChanges.h"
 #include "game/level/Session.h"
 #include "game/ui/framework/WindowsController.h"
 #include "game/ui/windows/main/MainWindow.h"
@@ -93,6 +94,8 @@ void GameLoop::OnLevelUnavailable(int levelIndex) {
     }
     if (++_skipsInARow > SkipLimit()) {
         progress.Load(*_beforeSkips);
+        // The skips were saved as they happened; the restored progress replaces them.
+        PersistentChanges::Mark();
         _skipsInARow = 0;
         _beforeSkips.reset();
         DamagedData::Report("no level scene could be loaded");
