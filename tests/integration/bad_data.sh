@@ -138,10 +138,12 @@ assert 99 not in p["sequence"], p
 assert p["completed"] >= 40, p' || fail "the repaired save is not right"
     ;;
   level_out_of_range)
+    # One past the last shipped level (33 when this was written).
+    last=$(ls "$STORE/scenes" | sed -nE 's/^Level ([0-9]+)\.scene\.json$/\1/p' | sort -n | tail -n1)
     status=0
-    "${GAME_CMD[@]}" --headless --level 34 --data-dir "$DATA" --resources "$STORE" >"$WORK/out" 2>"$WORK/err" || status=$?
+    "${GAME_CMD[@]}" --headless --level $((last + 1)) --data-dir "$DATA" --resources "$STORE" >"$WORK/out" 2>"$WORK/err" || status=$?
     [ "$status" -eq 2 ] || fail "exit status $status, expected 2"
-    grep -q 'level must be 1–33' "$WORK/err" || fail "the message does not give the shipped range"
+    grep -qF "level must be 1–$last" "$WORK/err" || fail "the message does not give the shipped range 1–$last"
     ;;
   *) echo "unknown case $CASE"; exit 2 ;;
 esac
