@@ -35,6 +35,7 @@
 #include "game/services/Sound.h"
 #include "game/ui/framework/WindowsController.h"
 #include "game/ui/windows/main/DamagedDataScreen.h"
+#include "game/ui/windows/settings/IDFAWindow.h"
 
 namespace game {
 
@@ -73,6 +74,9 @@ void G::Awake() {
         });
         CameraManager::Init();
         Sound::Init();
+        // The player's stored switches hold from the first frame: a game whose
+        // sound was turned off starts silent.
+        GameSettings::ApplyPlayerSettings();
         Ads::Init();
     } catch (const std::exception& e) {
         FailStart(e.what());
@@ -136,6 +140,7 @@ engine::Routine G::Init() {
     _game->CreateLevel(_firstLevelOverride >= 0 ? static_cast<uint32_t>(_firstLevelOverride) : Save::Progress().LevelId());
     loader->Close();
     co_await _idfa->Wait();
+    if (_showConsentPrompt) _windows->ShowWindow<IDFAWindow>();
 }
 
 bool G::SaveGameState() {
