@@ -35,6 +35,7 @@
 #include "game/services/Sound.h"
 #include "game/ui/framework/WindowsController.h"
 #include "game/ui/windows/main/DamagedDataScreen.h"
+#include "game/ui/windows/rewards/RewardsQueue.h"
 #include "game/ui/windows/settings/IDFAWindow.h"
 
 namespace game {
@@ -135,10 +136,15 @@ engine::Routine G::Init() {
     ILoader* loader = Loader::Instance();
     if (!loader) loader = &nullLoader;
     co_await loader->Load(_sdk.get(), 0.2f);
+    // The real time rewards take the placeholders' place in the saved state.
+    _timeRewards->SetSwap([this](ITimeReward& old, ITimeReward& replacement) {
+        if (_gameData) _gameData->ReplacePersistentStructure(&old, &replacement);
+    });
     co_await loader->Load(_timeRewards.get(), 0.5f);
     _game->Init();
     _game->CreateLevel(_firstLevelOverride >= 0 ? static_cast<uint32_t>(_firstLevelOverride) : Save::Progress().LevelId());
     loader->Close();
+    if (!IsRecordMode()) _windows->StartRoutine(RewardsQueue::ShowTimeRewards(*_windows));
     co_await _idfa->Wait();
     if (_showConsentPrompt) _windows->ShowWindow<IDFAWindow>();
 }
@@ -171,6 +177,8 @@ void G::SaveIfChanged() {
 
 void G::OnApplicationPause(bool paused) {
     if (paused) {
+        // The time away counts from the moment the player leaves.
+        RewardsQueue::RestartOfflineClock();
         SaveGameState();
         FlushReports();
     } else {
@@ -179,6 +187,7 @@ void G::OnApplicationPause(bool paused) {
 }
 
 void G::OnApplicationQuit() {
+    RewardsQueue::RestartOfflineClock();
     SaveGameState();
     FlushReports();
 }
