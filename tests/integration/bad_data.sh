@@ -83,11 +83,15 @@ assert p["completed"] == 0, p' || fail "skipped levels were counted as completed
     [ "$status" -eq 0 ] || fail "exit status $status, expected 0"
     [ "$(played)" = "1 2 3 " ] || fail "levels played: $(played), expected 1 2 3"
     grep -q ' result=win ' "$WORK/out" || fail "no level was won"
-    # Each win still pays: the coins are the sum of the won levels' scores.
-    expected=0
+    # Each win still pays: the coins grow by at least the level's score (a
+    # reward between levels may add more).
+    previous=0
     while read -r line; do
-      grep -q ' result=win ' <<<"$line" && expected=$((expected + $(sed -E 's/.*score=([0-9]+).*/\1/' <<<"$line")))
-      [ "$(sed -E 's/.*coins=([0-9]+).*/\1/' <<<"$line")" -eq "$expected" ] || fail "unpaid win: $line"
+      coins=$(sed -E 's/.*coins=([0-9]+).*/\1/' <<<"$line")
+      if grep -q ' result=win ' <<<"$line"; then
+        [ $((coins - previous)) -ge "$(sed -E 's/.*score=([0-9]+).*/\1/' <<<"$line")" ] || fail "unpaid win: $line"
+      fi
+      previous=$coins
     done <"$WORK/out"
     grep -q "Asset is null, it cant be instantiated" "$WORK/err" || fail "the missing template was not said"
     ;;
