@@ -134,5 +134,11 @@ int main(int argc, char** argv) {
     engine::Engine::Shutdown();
     if (scriptFailed) return game::ScriptRunner::FAILED_EXIT_CODE;
     if (code == 0 && !engine::Engine::ScreenshotOk()) code = 1;
+    // A headless run (a test, a soak) must not pass while nothing it played
+    // was kept: after its summary it ends with status 4.
+    if (code == 0 && cl.headless && game::G::ProgressUnsaved()) {
+        std::fprintf(stderr, "trolleon: progress could not be saved (see the log above)\n");
+        code = 4;
+    }
     return code;
 }

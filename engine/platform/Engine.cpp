@@ -195,6 +195,7 @@ void RunFrame(float frameSeconds) {
     // 11. end of frame
     w.FlushDestroyed();
     for (Subsystem* sub : Subsystems::All()) sub->OnEndFrame();
+    Engine::FrameEnded().Invoke();
     if (Prefs::IsDirty()) Prefs::Save();
     t.total = MsSince(frameStart);
     t.update = t.total - t.physics - t.render;
@@ -284,6 +285,11 @@ void Engine::NotifyPause(bool paused) {
 void Engine::SetFrameHook(std::function<void(int)> hook) { L().frameHook = std::move(hook); }
 void Engine::SetAfterRenderHook(std::function<void(int)> hook) { L().afterRender = std::move(hook); }
 void Engine::RequestDraw() { L().drawRequested = true; }
+
+Event<>& Engine::FrameEnded() {
+    static Event<> e;
+    return e;
+}
 
 void Engine::Shutdown() {
     LoopState& s = L();

@@ -152,6 +152,7 @@ void ScriptRunner::Update() {
 void ScriptRunner::Next() {
     ++_index;
     _phase = 0;
+    _seenBefore = false;
     _elapsed = 0.0;
     if (_index >= _commands.size()) Finish();
 }
@@ -213,11 +214,21 @@ bool ScriptRunner::Step(const ScriptCommand& c) {
         if (_phase == 0) {
             Target t = FindControl(c.text);
             if (!t.object) {
+                _seenBefore = false;
                 _elapsed += dt;
                 if (_elapsed > TestScript::TAP_TIMEOUT) Fail(c, t.reason + " (waited 5 s; windows: " + ShownWindows() + ")");
                 return false;
             }
+            // A control still sliding in (an opening window) is pressed
+            // once it stands still, as a finger would wait for it.
+            bool still = _seenBefore && glm::length(t.point - _point) < 0.5f;
             _point = t.point;
+            _seenBefore = true;
+            if (!still) {
+                _elapsed += dt;
+                if (_elapsed > TestScript::TAP_TIMEOUT) Fail(c, "\"" + c.text + "\" did not stand still for 5 s");
+                return false;
+            }
             engine::Input::InjectPointerDown(_point);
             _phase = 1;
             _elapsed = 0.0;
@@ -267,11 +278,11 @@ bool ScriptRunner::Step(const ScriptCommand& c) {
             _phase = 1;
             return false;
         }
-        if (_levelEnded) {
+        _elapsed += dt;
+        if (_levelEnded || (c.seconds > 0.0 && _elapsed >= c.seconds - 1e-9)) {
             if (AutoplayBot* bot = _bot.Get()) bot->SetSteering(false);
             return true;
         }
-        _elapsed += dt;
         if (_elapsed > PLAY_TIMEOUT) Fail(c, "the level did not end within " + engine::Format("{0}", PLAY_TIMEOUT) + " s");
         return false;
     }

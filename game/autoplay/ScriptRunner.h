@@ -70,6 +70,7 @@ private:
     int _phase = 0;
     double _elapsed = 0.0;
     engine::Vector2 _point{0.f};
+    bool _seenBefore = false; // the control was found last frame, at _point
     engine::Ref<AutoplayBot> _bot;
     engine::Ref<GameLoop> _loop;
     uint64_t _victory = 0, _lose = 0;

@@ -24,7 +24,7 @@ constexpr Spec SPECS[] = {
     {"wait-no-window", Kind::WaitNoWindow, 1, 2},
     {"expect-window", Kind::ExpectWindow, 1, 1},
     {"expect-no-window", Kind::ExpectNoWindow, 1, 1},
-    {"play", Kind::Play, 0, 0},
+    {"play", Kind::Play, 0, 1},
     {"key", Kind::Key, 1, 1},
     {"clock", Kind::Clock, 1, 1},
     {"state", Kind::State, 0, 0},
@@ -96,7 +96,7 @@ TestScript::Result TestScript::Parse(const std::string& text) {
         if (args < spec->minArgs || args > spec->maxArgs) {
             std::string want = spec->minArgs == spec->maxArgs ? std::to_string(spec->minArgs)
                                                               : std::to_string(spec->minArgs) + " or " + std::to_string(spec->maxArgs);
-            return fail(w[0] + " takes " + want + (spec->maxArgs == 1 ? " argument" : " arguments") + ", not " +
+            return fail(w[0] + " takes " + want + (spec->minArgs == 1 && spec->maxArgs == 1 ? " argument" : " arguments") + ", not " +
                         std::to_string(args));
         }
         ScriptCommand c;
@@ -118,6 +118,14 @@ TestScript::Result TestScript::Parse(const std::string& text) {
             if (args == 2) {
                 auto s = Seconds(w[2]);
                 if (!s) return fail(w[0] + ": \"" + w[2] + "\" is not a number of seconds");
+                c.seconds = *s;
+            }
+            break;
+        }
+        case Kind::Play: {
+            if (args == 1) {
+                auto s = Seconds(w[1]);
+                if (!s) return fail(w[0] + ": \"" + w[1] + "\" is not a number of seconds");
                 c.seconds = *s;
             }
             break;
@@ -163,7 +171,7 @@ const char* TestScript::Help() {
            "  wait-no-window CLASS [S] wait until no CLASS window is shown (default 10 s)\n"
            "  expect-window CLASS    fail unless a CLASS window is shown now\n"
            "  expect-no-window CLASS fail if a CLASS window is shown now\n"
-           "  play                   the bot plays the current level to its end\n"
+           "  play [SECONDS]         the bot plays the current level to its end (or for SECONDS)\n"
            "  key NAME               press and release a key (Space, Escape, F1, A, 7 ...)\n"
            "  clock +DURATION        move the game's wall clock forward (+25h, +90m, +1h30m)\n"
            "  state                  print 'state {json}': coins, keys, levels, items, buffs, windows, switches\n"

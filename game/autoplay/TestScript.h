@@ -16,7 +16,7 @@ struct ScriptCommand {
     Kind kind = Kind::Quit;
     int line = 0;
     std::string text;       // control or window name, file
-    double seconds = 0.0;   // wait, time-outs, hold, clock
+    double seconds = 0.0;   // wait, time-outs, hold, clock; play: 0 = to the end
     engine::KeyCode key = engine::KeyCode::None;
 };
 

@@ -62,7 +62,9 @@ const char* CommandLine::Usage() {
            "  --now ISO-8601       start the game's wall clock at that instant (2026-12-26T09:00:00Z)\n"
            "  --size WxH           window (or offscreen) size in pixels (default 405x720)\n"
            "  --test-window        open the tester's window at start (also F1, or hold the level label 1.5 s)\n"
-           "  --help               this text\n";
+           "  --help               this text\n"
+           "exit status: 0 done, 1 the platform or a screenshot failed, 2 bad arguments,\n"
+           "  3 a script command failed, 4 a headless run whose progress could not be saved\n";
 }
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& args) {

@@ -63,12 +63,14 @@ void Inventory::SetOrCreatePurchasedItem(uint32_t itemId, uint32_t amount) {
     ItemPtr item;
     if (ListContainsId(_purchased, itemId, &item)) item->Amount = amount;
     else _purchased.push_back(std::make_shared<InventoryAmountItem>(itemId, amount));
+    MarkChanged();
 }
 
 void Inventory::AddPurchaseItem(uint32_t itemId, uint32_t amount) {
     ItemPtr item;
     if (ListContainsId(_purchased, itemId, &item)) item->Amount = SaturatingAdd(item->Amount, amount);
     else _purchased.push_back(std::make_shared<InventoryAmountItem>(itemId, amount));
+    MarkChanged();
 }
 
 bool Inventory::IsPurchasedItem(uint32_t itemId) const { return ListContainsId(_purchased, itemId); }
@@ -85,6 +87,7 @@ void Inventory::TryEquipItem(uint32_t itemId) {
 }
 
 void Inventory::Equip(ItemPtr item) {
+    MarkChanged();
     for (ItemPtr& e : _equipped)
         if (e->Item().slotType == item->Item().slotType) {
             e = std::move(item);

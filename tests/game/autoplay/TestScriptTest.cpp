@@ -64,7 +64,8 @@ TEST(TestScriptTest, RefusesAFaultyLineNamingIt) {
         {"key Hyper\n", "script:1: key: unknown key \"Hyper\""},
         {"clock 25h\n", "script:1: clock: \"25h\" is not a duration such as +25h, +90m or +1h30m"},
         {"clock +25y\n", "script:1: clock: \"+25y\" is not a duration such as +25h, +90m or +1h30m"},
-        {"play now\n", "script:1: play takes 0 arguments, not 1"},
+        {"play now\n", "script:1: play: \"now\" is not a number of seconds"},
+        {"play 1 2\n", "script:1: play takes 0 or 1 arguments, not 2"},
     };
     for (const Case& c : cases) {
         auto r = TestScript::Parse(c.text);

@@ -277,7 +277,7 @@ TEST_F(PersistTest, InjectedFailuresKeepThePreviousSave) {
     }
 }
 
-TEST_F(PersistTest, AnUnreadableSaveIsKeptOnceBeforeItIsOverwritten) {
+TEST_F(PersistTest, UnreadableSavesAreKeptNumberedNewestThree) {
     game::DataSave foreign = MakeSave(9);
     ASSERT_TRUE(Persister::SaveToFile(foreign, file, "another-device").IsOk());
     std::vector<uint8_t> foreignBytes = ReadBytes(file);
@@ -285,23 +285,47 @@ TEST_F(PersistTest, AnUnreadableSaveIsKeptOnceBeforeItIsOverwritten) {
 
     game::DataSave mine = MakeSave(1);
     ASSERT_TRUE(Persister::SaveToFile(mine, file, SECRET).IsOk());
-    EXPECT_EQ(ReadBytes(file + ".unreadable"), foreignBytes);
-    EXPECT_TRUE(Logged("Kept the unreadable save as " + file + ".unreadable", engine::LogLevel::Warning));
-    EXPECT_EQ(LoadedGeneration(file + ".unreadable", "another-device"), 9);
+    EXPECT_EQ(ReadBytes(file + ".unreadable.1"), foreignBytes);
+    EXPECT_TRUE(Logged("Kept the unreadable save as " + file + ".unreadable.1", engine::LogLevel::Warning));
+    EXPECT_EQ(LoadedGeneration(file + ".unreadable.1", "another-device"), 9);
 
     // Readable files are replaced as usual; the kept one stays as it was.
     game::DataSave later = MakeSave(2);
     ASSERT_TRUE(Persister::SaveToFile(later, file, SECRET).IsOk());
-    EXPECT_EQ(ReadBytes(file + ".unreadable"), foreignBytes);
-    EXPECT_EQ(ListDir(dir), (std::vector<std::string>{"game.dat", "game.dat.unreadable"}));
+    EXPECT_EQ(ReadBytes(file + ".unreadable.1"), foreignBytes);
+    EXPECT_EQ(ListDir(dir), (std::vector<std::string>{"game.dat", "game.dat.unreadable.1"}));
 
-    // A file damaged behind the game's back is noticed even after good saves, and replaces the older copy.
+    // A file damaged behind the game's back is noticed even after good saves;
+    // each one gets the next number and the first copy is not overwritten.
+    // Of five such files the newest three stay.
+    std::vector<std::vector<uint8_t>> damaged;
+    for (uint8_t b = 1; b <= 4; ++b) {
+        damaged.emplace_back(48, b);
+        WriteBytes(file, damaged.back());
+        game::DataSave again = MakeSave(2 + b);
+        ASSERT_TRUE(Persister::SaveToFile(again, file, SECRET).IsOk());
+        EXPECT_EQ(ReadBytes(file + ".unreadable.1").empty(), b >= 3) << "copy 1 goes once four are kept";
+    }
+    EXPECT_EQ(ListDir(dir), (std::vector<std::string>{"game.dat", "game.dat.unreadable.3", "game.dat.unreadable.4",
+                                                      "game.dat.unreadable.5"}));
+    EXPECT_EQ(ReadBytes(file + ".unreadable.3"), damaged[1]);
+    EXPECT_EQ(ReadBytes(file + ".unreadable.5"), damaged[3]);
+    EXPECT_EQ(LoadedGeneration(file), 6);
+}
+
+TEST_F(PersistTest, AFailedSaveOverAnUnreadableFileKeepsItOnceAndAnOldCopyCounts) {
+    WriteBytes(file + ".unreadable", std::vector<uint8_t>(32, 5)); // kept by an earlier version
     std::vector<uint8_t> garbage(48, 0xAB);
     WriteBytes(file, garbage);
-    game::DataSave again = MakeSave(3);
-    ASSERT_TRUE(Persister::SaveToFile(again, file, SECRET).IsOk());
-    EXPECT_EQ(ReadBytes(file + ".unreadable"), garbage);
-    EXPECT_EQ(LoadedGeneration(file), 3);
+    Persister::SetFaultHook([](Persister::FileOp op, const std::string&) { return op == Persister::FileOp::Rename ? EIO : 0; });
+    for (int i = 0; i < 3; ++i) {
+        game::DataSave s = MakeSave(1);
+        EXPECT_FALSE(Persister::SaveToFile(s, file, SECRET).IsOk());
+    }
+    Persister::SetFaultHook({});
+    EXPECT_EQ(ListDir(dir), (std::vector<std::string>{"game.dat", "game.dat.unreadable", "game.dat.unreadable.1"}));
+    EXPECT_EQ(Persister::KeptUnreadable(file), (std::vector<std::string>{file + ".unreadable", file + ".unreadable.1"}));
+    EXPECT_EQ(ReadBytes(file + ".unreadable.1"), garbage);
 }
 
 TEST_F(PersistTest, RecoveryTakesTheNewestReadableLeftover) {

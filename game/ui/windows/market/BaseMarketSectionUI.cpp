@@ -23,12 +23,6 @@ WindowsController* Windows() {
     G* g = G::Instance();
     return g && g->Windows() ? g->Windows() : WindowsController::Current();
 }
-
-// A purchase or an equip is written to the save at once, so it survives the
-// game being killed right after it.
-void KeepPlayerChoice() {
-    if (G* g = G::Instance()) g->SaveGameState();
-}
 } // namespace
 
 void BaseMarketSectionUI::Init() {
@@ -180,13 +174,13 @@ void BaseMarketSectionUI::OnItemClick(const ConfBaseShopItem& item, ItemClickRes
 }
 
 void BaseMarketSectionUI::Equip(const ConfBaseShopItem& item) {
+    // The inventory marks the save changed: the game writes it at the end of
+    // this frame, so the choice survives a kill right after it.
     Shop->TryEquipItem(item);
-    KeepPlayerChoice();
 }
 
 void BaseMarketSectionUI::BuyAndEquip(const ConfBaseShopItem& item) {
     if (Shop->TryBuyItem(item) == PurchaseResult::Purchased) Shop->TryEquipItem(item);
-    KeepPlayerChoice();
     RefreshItems();
 }
 

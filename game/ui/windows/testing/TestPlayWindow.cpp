@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Random.h"
 #include "engine/core/Reflection.h"
@@ -65,19 +66,25 @@ void TestPlayWindow::OnInit() {
     if (_closeButton) _closeButton->OnClick.Add([this] { Close(); });
 }
 
+// The end-of-run windows come as after a run: over the level alone, the
+// main window put away (their skip brings it back with the level).
 void TestPlayWindow::ShowLose() {
     Close();
     Guarded("Lose", [] {
-        if (WindowsController* w = Windows())
-            if (LoseWindow* lose = w->GetOrCreateWindow<LoseWindow>()) lose->Show();
+        WindowsController* w = Windows();
+        if (!w) return;
+        w->HideVisibleStack();
+        if (LoseWindow* lose = w->GetOrCreateWindow<LoseWindow>()) lose->Show();
     });
 }
 
 void TestPlayWindow::ShowWin() {
     Close();
     Guarded("Win", [] {
-        if (WindowsController* w = Windows())
-            if (WinWindow* win = w->GetOrCreateWindow<WinWindow>()) win->Show();
+        WindowsController* w = Windows();
+        if (!w) return;
+        w->HideVisibleStack();
+        if (WinWindow* win = w->GetOrCreateWindow<WinWindow>()) win->Show();
     });
 }
 
@@ -115,6 +122,16 @@ void TestPlayWindow::ShowSlider() {
         WindowsController* w = Windows();
         SliderControlWindow* slider = w ? w->GetOrCreateWindow<SliderControlWindow>() : nullptr;
         if (!slider) return;
+        // The slider stacks below the other windows: they step aside while
+        // it is shown and come back when it closes.
+        std::vector<engine::Ref<Window>> putAway;
+        for (Window* shown : w->GetVisibleStack())
+            if (shown != slider) putAway.emplace_back(shown);
+        for (auto& shown : putAway) shown->Hide();
+        static_cast<Window*>(slider)->OnAfterClose.Add([putAway](Window*) {
+            for (const auto& back : putAway)
+                if (back) back->Show();
+        });
         // Three states to try the control with; the pick is logged.
         slider->Show(std::vector<uint32_t>{0, 1, 2});
         slider->OnButtonClick.Add([](uint32_t state) { Log::Info(engine::Format("SliderControlWindow: state {0} picked", state)); });
