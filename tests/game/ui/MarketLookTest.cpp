@@ -1,7 +1,7 @@
 // The market's 3D previews as the player sees them: a real model drawn by the
 // preview stage's camera into the window, lit like the store. The pictures are
 // kept for the gallery with TROLLEON_KEEP_PICTURES=1 (market_look.png,
-// item_reward_window_WxH.png beside the tests).
+// item-reward-window-WxH.png beside the tests).
 #include <gtest/gtest.h>
 
 #include "engine/core/Asset.h"
@@ -110,7 +110,7 @@ void MarketLook::ItemRewardWindowAt(int w, int h) {
     reward->Show();
     Frames(60);
     engine::Picture p = Render();
-    Keep(p, "item_reward_window_" + std::to_string(w) + "x" + std::to_string(h));
+    Keep(p, "item-reward-window-" + std::to_string(w) + "x" + std::to_string(h));
     engine::Component& preview = *reward->GetTransform().Find("Panel/Preview")->GetGameObject().GetComponent<engine::RectTransform>();
     EXPECT_GT(Count(Samples(p, preview), [](const Rgb& c) { return c.r > 0.6f && c.r > c.g + 0.2f && c.g > c.b; }), 12) << "orange paint";
 }
