@@ -11,6 +11,7 @@
 #include "game/economy/Save.h"
 #include "game/level/GameSettings.h"
 #include "game/ui/framework/WindowsController.h"
+#include "game/ui/windows/main/MainWindow.h"
 
 namespace game {
 
@@ -51,6 +52,9 @@ std::string StateReport::Json(const WindowsController* windows) {
     j["vibration"] = GameSettings::VibrationIsActive();
     if (!engine::I18n::SourcesLoaded()) engine::I18n::LoadSources();
     j["language"] = engine::I18n::CurrentLanguage();
+    // The banner over the main window ("Progress cannot be saved: …"), or "".
+    const MainWindow* main = windows ? windows->GetWindow<MainWindow>() : nullptr;
+    j["banner"] = main ? main->BannerText() : std::string();
     return j.dump();
 }
 

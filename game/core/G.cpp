@@ -100,7 +100,8 @@ void G::CheckDataDirectory() {
     if (GameData::IsDirectoryWritable(dir, &reason)) return;
     _saveUnavailableReason = reason;
     _progressUnsaved = true;
-    Log::Error("Progress cannot be saved: the data directory " + dir + " cannot be written (" + reason + ")");
+    // The save's own failure is the error line; this says why from the start.
+    Log::Warn("The data directory " + dir + " cannot be written (" + reason + "): progress will not be kept");
 }
 
 engine::Routine G::Init() {
@@ -128,6 +129,9 @@ bool G::SaveGameState() {
     }
     _progressUnsaved = false;
     _retryAtFrame = -1;
+    // What the analytics tell of this frame is now safe to tell; the markers
+    // of the good save come after it.
+    FlushReports();
     _gameData->RememberSuccessfulSave();
     return true;
 }

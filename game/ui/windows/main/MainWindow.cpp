@@ -4,6 +4,7 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/core/StringFormat.h"
+#include "engine/core/Transform.h"
 #include "engine/i18n/I18n.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -27,7 +28,8 @@ void MainWindow::Reflect(engine::Reflector& r) {
         .Field("_shopButton", &MainWindow::_shopButton)
         .Field("_settingsButton", &MainWindow::_settingsButton)
         .Field("_progression", &MainWindow::_progression)
-        .Field("_levelLongPress", &MainWindow::_levelLongPress);
+        .Field("_levelLongPress", &MainWindow::_levelLongPress)
+        .Field("_saveBanner", &MainWindow::_saveBanner);
 }
 
 namespace {
@@ -57,9 +59,31 @@ void MainWindow::OnInit() {
 void MainWindow::OnShowed() {
     if (_progression)
         _progression->SetText(engine::Format(engine::I18n::Translate(LEVEL_FORMAT), Save::Progress().CompletedLevels() + 1));
+    G* g = G::Instance();
+    const std::string reason = g ? g->SaveUnavailableReason() : std::string();
+    if (!reason.empty() && !_bannerSaid && _saveBanner) {
+        _bannerSaid = true;
+        _saveBanner->SetText(engine::Format(engine::I18n::Translate(SAVE_BANNER_FORMAT), reason));
+        ShowBanner(true);
+    } else {
+        ShowBanner(_bannerShown);
+    }
+}
+
+void MainWindow::ShowBanner(bool on) {
+    _bannerShown = on;
+    if (!_saveBanner) return;
+    if (engine::Transform* banner = _saveBanner->GetTransform().Parent()) banner->GetGameObject().SetActive(on);
+}
+
+std::string MainWindow::BannerText() const {
+    if (!_bannerShown || !_saveBanner || !_saveBanner->GetGameObject().ActiveInHierarchy()) return {};
+    return _saveBanner->GetText();
 }
 
 void MainWindow::OnPlayPressed() {
+    // The player has seen it; the game goes on without saving.
+    ShowBanner(false);
     if (G* g = G::Instance(); g && g->Game()) g->Game()->LaunchLevel();
     Hide();
 }
