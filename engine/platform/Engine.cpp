@@ -210,10 +210,8 @@ bool Engine::Init(const EngineOptions& options) {
     if (!options.dataDir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(options.dataDir, ec);
-        if (ec) {
-            PlatformLog::Write(LogLevel::Error, "Data directory " + options.dataDir + " cannot be made: " + ec.message());
-            return false;
-        }
+        // A game that cannot keep its data still plays; the game says so.
+        if (ec) PlatformLog::Write(LogLevel::Warning, "Data directory " + options.dataDir + " cannot be made: " + ec.message());
         Application::SetPersistentDataPath(options.dataDir);
     }
     Resources::SetRoot(options.resourcesDir.empty() ? DefaultResources() : options.resourcesDir);

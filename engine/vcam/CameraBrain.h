@@ -78,6 +78,11 @@ public:
     const CameraState& BlendedState() const { return _state; }
     const CameraState& OutputState() const { return _output; }
 
+    // The next camera change (or the live camera as it is now) is shown at
+    // once, without a blend: a new level's first frame must not drift in
+    // from wherever the last level ended.
+    void CutToNext() { _cutNext = true; }
+
     void Shake(const CameraShake& shake);
     bool IsShaking() const { return !_shakes.empty(); }
     // The shakes still running, as they were asked for.
@@ -111,6 +116,7 @@ private:
     Ref<VirtualCamera> _active;
     std::optional<CameraBlend> _blend;
     bool _hasState = false;
+    bool _cutNext = false;
     CameraState _state;
     CameraState _output;
     struct RunningShake {

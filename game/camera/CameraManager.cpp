@@ -61,6 +61,7 @@ CameraFeedbacks* CameraManager::Feedbacks() { return feedbacks.Get(); }
 
 void CameraManager::Activate(CameraTypeEnum type) { Require().SetActive(type); }
 void CameraManager::SetTarget(engine::Transform* target) { Require().SetTarget(target); }
+void CameraManager::CutTo(CameraTypeEnum type, engine::Transform* target) { Require().CutTo(type, target); }
 void CameraManager::SetTarget(const std::vector<engine::Transform*>& targetsTransforms,
                               const std::vector<CameraGroupTargetParameters>* parameters) {
     Require().SetTarget(targetsTransforms, parameters);

@@ -30,6 +30,8 @@ public:
     static void Init();
     static void Activate(CameraTypeEnum type);
     static void SetTarget(engine::Transform* target);
+    // The phase's camera on the target at once, without a blend (a level's start view).
+    static void CutTo(CameraTypeEnum type, engine::Transform* target);
     static void SetTarget(const std::vector<engine::Transform*>& targetsTransforms,
                           const std::vector<CameraGroupTargetParameters>* parameters = nullptr);
     static engine::Camera* Main();
