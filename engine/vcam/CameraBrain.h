@@ -87,6 +87,8 @@ public:
     bool IsShaking() const { return !_shakes.empty(); }
     // The shakes still running, as they were asked for.
     std::vector<CameraShake> ActiveShakes() const;
+    // How many shakes this brain has started since it was made.
+    uint32_t ShakesStarted() const { return _shakeCount; }
 
     // (incoming, outgoing); outgoing is null for the first camera (or when
     // the camera shown before has been destroyed).

@@ -34,6 +34,7 @@
 #include "game/ui/windows/rewards/LevelRewardSection.h"
 #include "game/ui/windows/market/BaseItemPreviewer.h"
 #include "game/ui/windows/main/MainWindow.h"
+#include "game/ui/windows/settings/SettingsWindow.h"
 #include "game/ui/windows/rewards/RewardButtonsSection.h"
 #include "game/ui/windows/rewards/SkipButton.h"
 #include "game/ui/windows/rewards/TimerRewardButtonsSection.h"
@@ -74,7 +75,7 @@ protected:
     }
 };
 
-TEST_F(GameScreens, MainWindowShowsTheLevelStartsOnThePressAndSurvivesMissingWindows) {
+TEST_F(GameScreens, MainWindowShowsTheLevelStartsOnThePressAndOpensTheSettings) {
     auto* main = W->ShowWindow<MainWindow>();
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(main->Progression()->GetText(), "Level: 1"); // a new game
@@ -87,12 +88,13 @@ TEST_F(GameScreens, MainWindowShowsTheLevelStartsOnThePressAndSurvivesMissingWin
     engine::Input::InjectPointerUp(Centre(*main->PlayButton()));
     Frame();
 
-    // The settings screen has no template yet: a press logs why and the main
-    // window stays usable.
+    // The settings open above the main window.
     main->Show();
     Frame();
     Click(*main->SettingsButton());
-    EXPECT_TRUE(LoggedContains("Settings: Asset is null, it cant be instantiated"));
+    Frames(40); // past its open animation
+    EXPECT_TRUE(W->IsWindowVisible<SettingsWindow>());
+    EXPECT_EQ(W->GetVisibleStack().back(), W->GetWindow<SettingsWindow>());
     EXPECT_TRUE(W->IsWindowVisible<MainWindow>());
 }
 
