@@ -100,7 +100,7 @@ PersistError GameData::SaveLocal() {
     save.remote = _lastSave.remote;
     PersistError result = Persister::DoSaveToFile(save, _dataFile, Persister::MakeTempPath(_dataFile), _aesSecret);
     if (result.IsOk()) {
-        Log::Info("Saved to file: " + _dataFile + ", " + result.ToString());
+        Persister::LogSaved(_dataFile, result);
         _saveFailures.Succeeded(_dataFile);
     } else {
         // Every attempt writes a temporary file of its own name: the same

@@ -207,6 +207,7 @@ TEST_F(SettingsScreens, LanguageListShowsEachLanguageInItselfAndRelabelsEverythi
         auto* flag = Find(items[i]->GetTransform(), "Item Image")->GetComponent<engine::Image>();
         ASSERT_NE(flag->GetSprite(), nullptr) << want[i].first;
         EXPECT_TRUE(flag->Enabled());
+        EXPECT_EQ(Find(items[i]->GetTransform(), "Selected")->ActiveSelf(), i == 0) << "only English, the current one, is marked";
     }
 
     Click(*items[1]); // Русский

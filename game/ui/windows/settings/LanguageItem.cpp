@@ -12,7 +12,10 @@ namespace game {
 ENGINE_COMPONENT(LanguageItem, engine::Behaviour)
 
 void LanguageItem::Reflect(engine::Reflector& r) {
-    r.Field("flagImage", &LanguageItem::flagImage).Field("text", &LanguageItem::text).Field("term", &LanguageItem::term);
+    r.Field("flagImage", &LanguageItem::flagImage)
+        .Field("text", &LanguageItem::text)
+        .Field("term", &LanguageItem::term)
+        .Field("selectedMark", &LanguageItem::selectedMark);
 }
 
 void LanguageItem::Start() {
@@ -21,6 +24,7 @@ void LanguageItem::Start() {
         if (l.name == term) GetGameObject().SetName(NAME_PREFIX + l.code);
     SetTextFromTerm(term);
     SetFlagTerm(term);
+    if (selectedMark) selectedMark->SetActive(term == engine::I18n::CurrentLanguage());
 }
 
 void LanguageItem::SetTextFromTerm(const std::string& languageTerm) {

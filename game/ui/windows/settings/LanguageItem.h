@@ -2,7 +2,8 @@
 // One entry of the language list: the language's flag and its name as the
 // language itself writes it ("Deutsch", "Français"), whatever language the
 // game is in, so a player can find their own. The entry is named
-// "Language:<code>" ("Language:de") for scripts and tests.
+// "Language:<code>" ("Language:de") for scripts and tests; the entry of the
+// current language shows its mark.
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -32,6 +33,7 @@ private:
     engine::Ref<engine::Image> flagImage;
     engine::Ref<engine::Text> text;
     std::string term;
+    engine::Ref<engine::GameObject> selectedMark;
 };
 
 } // namespace game
