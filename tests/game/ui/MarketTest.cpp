@@ -191,8 +191,12 @@ TEST_F(MarketTest, FirstTapSelectsSecondTapBuysWithOrWithoutConfirmation) {
     EXPECT_NE(confirm->Picture()->GetSprite(), nullptr);
     EXPECT_EQ(Coins(), 750u);
     EXPECT_TRUE(skins.AwaitsConfirmation());
+    // Taps in the same frame while it asks, on it and on another (owned) tile: nothing changes.
     std::vector<EnumClickResult> meanwhile = Answers(skins, lemon, 2);
     EXPECT_EQ(meanwhile, (std::vector<EnumClickResult>{EnumClickResult::None, EnumClickResult::None}));
+    EXPECT_EQ(Answers(skins, mint, 1), std::vector<EnumClickResult>{EnumClickResult::None});
+    EXPECT_TRUE(lemon.IsSelected());
+    EXPECT_TRUE(Save::Inventory().IsEquippedItem(Id("@skins/mint")));
     Seconds(0.6f);
 
     // Two fast taps on buy make one purchase; the counter at the top follows.
