@@ -1,5 +1,6 @@
 #include "game/persistence/GameData.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -46,6 +47,14 @@ void GameData::RegisterPersistentStructures(const std::vector<IPersistent*>& str
 }
 
 void GameData::UnregisterPersistentStructures() { _persistentStructures.clear(); }
+
+void GameData::ReplacePersistentStructure(IPersistent* old, IPersistent* replacement) {
+    if (!replacement) return;
+    auto it = std::find(_persistentStructures.begin(), _persistentStructures.end(), old);
+    if (it != _persistentStructures.end()) *it = replacement;
+    else _persistentStructures.push_back(replacement);
+    replacement->Load(*_lastSave.local);
+}
 
 LoadOrCreateResult GameData::TryLoadOrCreateNew() {
     DataSave loaded;
