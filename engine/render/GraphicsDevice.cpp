@@ -67,6 +67,8 @@ void GraphicsDevice::CountDraw(int triangles, int instances, bool shadowPass) {
     s.triangles += triangles * instances;
 }
 
+void GraphicsDevice::CountUpload(size_t bytes) { D().stats.uploadedBytes += static_cast<int64_t>(bytes); }
+
 void GraphicsDevice::InvalidateState() {
     DeviceState& d = D();
     d.blend = d.depthTest = d.depthWrite = d.cull = -1;

@@ -135,6 +135,8 @@ bool Mesh::Bind() {
             glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_indices.size() * 4), _indices.data(),
                          GL_STATIC_DRAW);
         }
+        GraphicsDevice::CountUpload(_vertices.size() * sizeof(Vertex) +
+                                    _indices.size() * (_indexFormat == IndexFormat::UInt16 ? 2 : 4));
         _uploadedIndices = static_cast<int>(_indices.size());
         _dirty = false;
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 // What the last frame cost the GPU driver: counted by the device on every
@@ -16,6 +17,7 @@ struct RenderStats {
     int visibleRenderers = 0;   // after culling, all cameras
     int culledRenderers = 0;
     int cameras = 0;
+    int64_t uploadedBytes = 0; // buffer and texture data sent to the GPU
     void Reset() { *this = RenderStats{}; }
     // One line for logs and the --stats report.
     std::string Describe() const {
@@ -23,7 +25,7 @@ struct RenderStats {
                std::to_string(triangles) + ", instanced batches " + std::to_string(instancedBatches) + " (" +
                std::to_string(instances) + " objects), static batches " + std::to_string(staticBatches) +
                ", visible renderers " + std::to_string(visibleRenderers) + ", culled " + std::to_string(culledRenderers) +
-               ", cameras " + std::to_string(cameras);
+               ", cameras " + std::to_string(cameras) + ", uploaded bytes " + std::to_string(uploadedBytes);
     }
 };
 

@@ -488,6 +488,7 @@ bool RenderSystem::StreamInstanceData(const void* data, size_t bytes) {
     // Orphan the old storage so the driver need not wait for earlier draws.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(S().instanceCapacity), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+    GraphicsDevice::CountUpload(bytes);
     return true;
 }
 

@@ -141,6 +141,7 @@ GLuint Bind(UiTexture* t) {
     if (alpha) {
         // Glyphs are rasterised at the size they are drawn: no mipmaps needed.
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, t->Width(), t->Height(), 0, GL_RED, GL_UNSIGNED_BYTE, t->Pixels().data());
+        GraphicsDevice::CountUpload(t->Pixels().size());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     } else {
         // Pictures are drawn at many sizes (a 128-pixel icon as a 30-pixel
@@ -152,6 +153,7 @@ GLuint Bind(UiTexture* t) {
             for (size_t k = 0; k < 3; ++k) px[i + k] = uint8_t((px[i + k] * a + 127) / 255);
         }
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->Width(), t->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        GraphicsDevice::CountUpload(px.size());
         glGenerateMipmap(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     }
@@ -213,6 +215,7 @@ void UiRenderer::Draw(const UiFrame& f, int width, int height) {
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(f.vertices.size() * sizeof(UiVertex)), f.vertices.data(), GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(f.indices.size() * sizeof(uint32_t)), f.indices.data(), GL_STREAM_DRAW);
+    GraphicsDevice::CountUpload(f.vertices.size() * sizeof(UiVertex) + f.indices.size() * sizeof(uint32_t));
     for (const UiBatch& b : f.batches) {
         if (b.clipped) {
             glEnable(GL_SCISSOR_TEST);
