@@ -10,6 +10,9 @@ struct RenderStats {
     int drawCalls = 0;          // every glDraw* call, shadow pass included
     int shadowDrawCalls = 0;
     int triangles = 0;
+    int shadowTriangles = 0;    // of them in the shadow pass
+    int staticTriangles = 0;    // of them from combined static meshes
+    int instancedTriangles = 0; // of them drawn through instancing
     int instancedBatches = 0;   // instanced draw calls
     int instances = 0;          // objects drawn through instancing
     int staticBatches = 0;      // combined static meshes drawn
@@ -22,7 +25,9 @@ struct RenderStats {
     // One line for logs and the --stats report.
     std::string Describe() const {
         return "draw calls " + std::to_string(drawCalls) + " (shadow " + std::to_string(shadowDrawCalls) + "), triangles " +
-               std::to_string(triangles) + ", instanced batches " + std::to_string(instancedBatches) + " (" +
+               std::to_string(triangles) + " (shadow " + std::to_string(shadowTriangles) + ", static " +
+               std::to_string(staticTriangles) + ", instanced " + std::to_string(instancedTriangles) +
+               "), instanced batches " + std::to_string(instancedBatches) + " (" +
                std::to_string(instances) + " objects), static batches " + std::to_string(staticBatches) +
                ", visible renderers " + std::to_string(visibleRenderers) + ", culled " + std::to_string(culledRenderers) +
                ", cameras " + std::to_string(cameras) + ", uploaded bytes " + std::to_string(uploadedBytes);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/PlatformLog.h"
@@ -53,6 +54,11 @@ struct GlState {
     GLuint program = 0, vao = 0, vbo = 0, ibo = 0, white = 0;
     GLint uScreen = -1, uTex = -1, uMode = -1;
     int drawCalls = 0;
+    // What the buffers hold: a frame whose UI did not change uploads nothing,
+    // and a changed one rewrites the storage while it fits.
+    std::vector<UiVertex> vertices;
+    std::vector<uint32_t> indices;
+    size_t vboBytes = 0, iboBytes = 0;
 };
 GlState& G() {
     static GlState g;
@@ -212,10 +218,25 @@ void UiRenderer::Draw(const UiFrame& f, int width, int height) {
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(f.vertices.size() * sizeof(UiVertex)), f.vertices.data(), GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(f.indices.size() * sizeof(uint32_t)), f.indices.data(), GL_STREAM_DRAW);
-    GraphicsDevice::CountUpload(f.vertices.size() * sizeof(UiVertex) + f.indices.size() * sizeof(uint32_t));
+    auto upload = [](GLenum target, size_t& held, const void* data, size_t bytes) {
+        if (bytes > held) {
+            held = std::max(bytes, held * 2);
+            glBufferData(target, GLsizeiptr(held), nullptr, GL_DYNAMIC_DRAW);
+        }
+        glBufferSubData(target, 0, GLsizeiptr(bytes), data);
+        GraphicsDevice::CountUpload(bytes);
+    };
+    const size_t vertexBytes = f.vertices.size() * sizeof(UiVertex);
+    if (g.vertices.size() != f.vertices.size() || std::memcmp(g.vertices.data(), f.vertices.data(), vertexBytes) != 0) {
+        upload(GL_ARRAY_BUFFER, g.vboBytes, f.vertices.data(), vertexBytes);
+        g.vertices = f.vertices;
+    }
+    const size_t indexBytes = f.indices.size() * sizeof(uint32_t);
+    if (g.indices != f.indices) {
+        upload(GL_ELEMENT_ARRAY_BUFFER, g.iboBytes, f.indices.data(), indexBytes);
+        g.indices = f.indices;
+    }
     for (const UiBatch& b : f.batches) {
         if (b.clipped) {
             glEnable(GL_SCISSOR_TEST);
