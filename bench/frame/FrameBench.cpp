@@ -7,10 +7,10 @@
 // main window shown.
 //
 //   trolleon_framebench [--level N] [--seconds S] [--no-render] [--resources DIR]
-//   trolleon_framebench --all-levels [--seconds S] [--no-render] [--resources DIR]
+//   trolleon_framebench --all-levels [--jobs J] [--seconds S] [--no-render] [--resources DIR]
 //
 // --all-levels runs every shipped level in a process of its own (so each has
-// its own peak memory) and prints one table, densest level first marked.
+// its own peak memory), J of them at once, and prints one table.
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -64,13 +65,15 @@ struct Options {
     bool render = true;
     bool allLevels = false;
     bool row = false; // one machine-readable line (for --all-levels)
+    int jobs = 1;     // levels measured at once by --all-levels
     std::string resources = TROLLEON_BUILT_RESOURCES;
 };
 
 struct Result {
     int level = 0;
     size_t objects = 0;
-    double startup = 0;
+    double startup = 0;    // wall clock
+    double startupCpu = 0; // CPU time of the process (every thread)
     Series update, physics, render, total, updatePhysics, step, draws, triangles, uploads;
     double peakMiB = 0;
 };
@@ -96,6 +99,9 @@ Result RunLevel(const Options& o) {
     int guard = 0;
     while (!MainWindowShown() && guard++ < 60 * 60) engine::Engine::Step();
     r.startup = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProcessStart).count();
+    timespec cpu{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+    r.startupCpu = static_cast<double>(cpu.tv_sec) * 1e3 + static_cast<double>(cpu.tv_nsec) / 1e6;
     r.objects = engine::World::Instance().ObjectCount();
 
     const int frames = static_cast<int>(o.seconds * 60);
@@ -130,7 +136,7 @@ void PrintLevel(const Options& o, Result& r) {
     std::printf("level %d, %d frames (%.0f s of play)%s\n", o.level, static_cast<int>(o.seconds * 60), o.seconds,
                 o.render ? "" : ", not drawn");
     std::printf("scene objects: %zu\n", r.objects);
-    std::printf("start-up to main window: %.0f ms\n", r.startup);
+    std::printf("start-up to main window: %.0f ms (%.0f ms of CPU time)\n", r.startup, r.startupCpu);
     std::printf("frame ms    median   p99\n");
     std::printf("  update   %7.2f %7.2f\n", r.update.Median(), r.update.P99());
     std::printf("  physics  %7.2f %7.2f\n", r.physics.Median(), r.physics.P99());
@@ -148,37 +154,41 @@ void PrintLevel(const Options& o, Result& r) {
 }
 
 void PrintRow(Result& r) {
-    std::printf("ROW %d %zu %.0f %.3f %.3f %.3f %.3f %.0f %.0f %.0f %.0f %.0f %.0f %.1f\n", r.level, r.objects, r.startup,
+    std::printf("ROW %d %zu %.0f %.0f %.3f %.3f %.3f %.3f %.0f %.0f %.0f %.0f %.0f %.0f %.1f\n", r.level, r.objects, r.startup, r.startupCpu,
                 r.updatePhysics.Median(), r.updatePhysics.P99(), r.step.Median(), r.step.P99(), r.draws.Median(),
                 r.draws.P99(), r.triangles.Median(), r.triangles.P99(), r.uploads.Median(), r.uploads.P99(), r.peakMiB);
 }
 
-// The shipped levels, from the build list ("Level N" scenes).
+// The shipped levels: the "Level N" scenes of the resources.
 std::vector<int> ShippedLevels(const Options& o) {
-    engine::EngineOptions options;
-    options.headless = true;
-    options.render = false;
-    options.resourcesDir = o.resources;
-    auto data = std::filesystem::temp_directory_path() / ("trolleon-framebench-list-" + std::to_string(::getpid()));
-    options.dataDir = data.string();
     std::vector<int> levels;
-    if (!engine::Engine::Init(options)) return levels;
-    for (int i = 0; i < engine::SceneManager::SceneCountInBuildSettings(); ++i) {
-        std::string name = engine::SceneManager::SceneNameOfBuildIndex(i);
-        if (name.rfind("Level ", 0) == 0) levels.push_back(std::atoi(name.c_str() + 6));
-    }
-    engine::Engine::Shutdown();
     std::error_code ec;
-    std::filesystem::remove_all(data, ec);
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(o.resources) / "scenes", ec)) {
+        const std::string file = entry.path().filename().string();
+        int n = 0;
+        char rest[32] = {};
+        if (std::sscanf(file.c_str(), "Level %d%31s", &n, rest) == 2 && std::strcmp(rest, ".scene.json") == 0)
+            levels.push_back(n);
+    }
     std::sort(levels.begin(), levels.end());
     return levels;
 }
 
-// Runs this program on one level and reads its row back.
-bool RunChild(const char* self, const Options& o, int level, std::string& row) {
+// A run of this program on one level, writing its row to a file of its own.
+struct Child {
+    int level = 0;
+    pid_t pid = 0;
+    std::string file;
+    bool started = false;
+};
+
+Child StartChild(const char* self, const Options& o, int level) {
+    Child c;
+    c.level = level;
     char name[] = "/tmp/trolleon-framebench-row-XXXXXX";
     int fd = ::mkstemp(name);
-    if (fd < 0) return false;
+    if (fd < 0) return c;
+    c.file = name;
     std::vector<std::string> args = {self, "--row", "--level", std::to_string(level), "--seconds", std::to_string(o.seconds),
                                      "--resources", o.resources};
     if (!o.render) args.push_back("--no-render");
@@ -188,20 +198,24 @@ bool RunChild(const char* self, const Options& o, int level, std::string& row) {
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_adddup2(&fa, fd, STDOUT_FILENO);
-    pid_t pid = 0;
-    int rc = posix_spawn(&pid, self, &fa, nullptr, argv.data(), environ);
+    c.started = posix_spawn(&c.pid, self, &fa, nullptr, argv.data(), environ) == 0;
     posix_spawn_file_actions_destroy(&fa);
     ::close(fd);
+    return c;
+}
+
+// Waits for the child and reads its row back.
+bool FinishChild(Child& c, std::string& row) {
     int status = 0;
-    if (rc == 0) ::waitpid(pid, &status, 0);
-    FILE* f = std::fopen(name, "r");
-    char line[512];
+    if (c.started) ::waitpid(c.pid, &status, 0);
     row.clear();
+    FILE* f = c.file.empty() ? nullptr : std::fopen(c.file.c_str(), "r");
+    char line[512];
     while (f && std::fgets(line, sizeof line, f))
         if (std::strncmp(line, "ROW ", 4) == 0) row = line + 4;
     if (f) std::fclose(f);
-    std::remove(name);
-    return rc == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 && !row.empty();
+    if (!c.file.empty()) std::remove(c.file.c_str());
+    return c.started && WIFEXITED(status) && WEXITSTATUS(status) == 0 && !row.empty();
 }
 
 int AllLevels(const char* self, const Options& o) {
@@ -213,30 +227,38 @@ int AllLevels(const char* self, const Options& o) {
     std::printf("%.0f s of play per level%s; frame figures in ms of thread CPU time, median / p99\n\n", o.seconds,
                 o.render ? ", drawn offscreen" : ", not drawn");
     std::printf("| level | objects | update + physics | physics step | draw calls | triangles | bytes uploaded | "
-                "peak MiB | start-up ms |\n|---|---|---|---|---|---|---|---|---|\n");
+                "peak MiB | start-up ms (CPU) |\n|---|---|---|---|---|---|---|---|---|\n");
     std::fflush(stdout);
     int failed = 0;
-    for (int level : levels) {
+    // Up to --jobs levels at once; rows come out in level order.
+    std::vector<Child> running;
+    size_t next = 0;
+    for (size_t done = 0; done < levels.size(); ++done) {
+        while (next < levels.size() && running.size() < static_cast<size_t>(std::max(1, o.jobs)))
+            running.push_back(StartChild(self, o, levels[next++]));
+        Child child = running.front();
+        running.erase(running.begin());
+        const int level = child.level;
         std::string row;
-        if (!RunChild(self, o, level, row)) {
+        if (!FinishChild(child, row)) {
             std::printf("| %d | failed | | | | | | | |\n", level);
             ++failed;
             continue;
         }
         int lv = 0;
         size_t objects = 0;
-        double st, upm, upp, sm, sp, dm, dp, tm, tp, bm, bp, peak;
-        if (std::sscanf(row.c_str(), "%d %zu %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf", &lv, &objects, &st, &upm, &upp,
-                        &sm, &sp, &dm, &dp, &tm, &tp, &bm, &bp, &peak) != 14) {
+        double st, stc, upm, upp, sm, sp, dm, dp, tm, tp, bm, bp, peak;
+        if (std::sscanf(row.c_str(), "%d %zu %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf", &lv, &objects, &st, &stc, &upm,
+                        &upp, &sm, &sp, &dm, &dp, &tm, &tp, &bm, &bp, &peak) != 15) {
             ++failed;
             continue;
         }
         if (o.render)
-            std::printf("| %d | %zu | %.2f / %.2f | %.2f / %.2f | %.0f / %.0f | %.0f / %.0f | %.0f / %.0f | %.0f | %.0f |\n", lv,
-                        objects, upm, upp, sm, sp, dm, dp, tm, tp, bm, bp, peak, st);
+            std::printf("| %d | %zu | %.2f / %.2f | %.2f / %.2f | %.0f / %.0f | %.0f / %.0f | %.0f / %.0f | %.0f | %.0f (%.0f) |\n",
+                        lv, objects, upm, upp, sm, sp, dm, dp, tm, tp, bm, bp, peak, st, stc);
         else
-            std::printf("| %d | %zu | %.2f / %.2f | %.2f / %.2f | – | – | – | %.0f | %.0f |\n", lv, objects, upm, upp, sm, sp,
-                        peak, st);
+            std::printf("| %d | %zu | %.2f / %.2f | %.2f / %.2f | – | – | – | %.0f | %.0f (%.0f) |\n", lv, objects, upm, upp,
+                        sm, sp, peak, st, stc);
         std::fflush(stdout);
     }
     return failed ? 1 : 0;
@@ -251,6 +273,7 @@ int main(int argc, char** argv) {
         if (a == "--level" && hasValue) o.level = std::atoi(argv[++i]);
         else if (a == "--seconds" && hasValue) o.seconds = std::atof(argv[++i]);
         else if (a == "--resources" && hasValue) o.resources = argv[++i];
+        else if (a == "--jobs" && hasValue) o.jobs = std::atoi(argv[++i]);
         else if (a == "--no-render") o.render = false;
         else if (a == "--all-levels") o.allLevels = true;
         else if (a == "--row") o.row = true;
