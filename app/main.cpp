@@ -9,6 +9,9 @@
 #include "engine/core/GameObject.h"
 #include "game/autoplay/AutoplayBot.h"
 #include "game/autoplay/RunReport.h"
+#include "game/autoplay/ScriptRunner.h"
+#include "game/autoplay/TestScript.h"
+#include "game/autoplay/WallClock.h"
 #include "game/core/G.h"
 
 #include "engine/core/SceneManager.h"
@@ -16,18 +19,33 @@
 #include "game/core/CommandLine.h"
 #include "game/core/Log.h"
 #include "game/level/SequenceBuilder.h"
+#include "game/ui/windows/testing/TestPlayHotkey.h"
 
 namespace {
 std::atomic<bool> g_stopRequested{false};
 extern "C" void OnStopSignal(int) { g_stopRequested.store(true); }
 
 // The run's own helpers live beside the game and survive its scene changes.
-void AddRunHelpers(const game::CommandLine& cl) {
+// A script gets a bot that does nothing until the script says `play`.
+game::ScriptRunner* AddRunHelpers(const game::CommandLine& cl, std::vector<game::ScriptCommand> script) {
     auto* go = engine::GameObject::Create("Run");
     engine::SceneManager::DontDestroyOnLoad(go);
     auto* report = go->AddComponent<game::RunReport>();
     report->Configure(cl.levels, stdout);
-    if (cl.autoplay) go->AddComponent<game::AutoplayBot>()->SetSteering(!cl.noSteer);
+    game::AutoplayBot* bot = nullptr;
+    if (cl.autoplay) {
+        bot = go->AddComponent<game::AutoplayBot>();
+        bot->SetSteering(!cl.noSteer);
+    }
+    if (cl.script.empty()) return nullptr;
+    if (!bot) {
+        bot = go->AddComponent<game::AutoplayBot>();
+        bot->SetSteering(false);
+        bot->SetPressing(false);
+    }
+    auto* runner = go->AddComponent<game::ScriptRunner>();
+    runner->Configure(std::move(script), bot);
+    return runner;
 }
 } // namespace
 
@@ -41,12 +59,35 @@ int main(int argc, char** argv) {
     }
     if (cl.help) {
         std::fputs(game::CommandLine::Usage(), stdout);
+        std::fputs(game::TestScript::Help(), stdout);
         return 0;
+    }
+    const bool rendering = cl.headless ? cl.render || !cl.screenshot.empty() : true;
+    // A script is read whole before anything runs: a faulty line stops the
+    // run before its first frame.
+    std::vector<game::ScriptCommand> script;
+    if (!cl.script.empty()) {
+        game::TestScript::Result parsed = game::TestScript::Load(cl.script);
+        if (!parsed.error && !rendering)
+            for (const game::ScriptCommand& c : parsed.commands)
+                if (c.kind == game::ScriptCommand::Kind::Screenshot) {
+                    parsed.error = game::ScriptError{c.line, "screenshot needs --render"};
+                    break;
+                }
+        if (parsed.error) {
+            std::fprintf(stderr, "%s\n", parsed.error->Message().c_str());
+            return game::ScriptRunner::FAILED_EXIT_CODE;
+        }
+        script = std::move(parsed.commands);
     }
 
     engine::EngineOptions options;
     options.headless = cl.headless;
-    options.render = cl.headless ? cl.render || !cl.screenshot.empty() : true;
+    options.render = rendering;
+    options.width = cl.width;
+    options.height = cl.height;
+    // Scripted headless runs draw only the frames their screenshots keep.
+    options.drawOnRequest = cl.headless && !cl.script.empty() && cl.screenshot.empty();
     options.frames = cl.frames;
     if (cl.seed) {
         options.hasSeed = true;
@@ -82,10 +123,22 @@ int main(int argc, char** argv) {
         if (g_stopRequested.load()) engine::Application::Quit();
     });
     if (cl.level >= 0) game::G::SetFirstLevelOverride(cl.level);
-    AddRunHelpers(cl);
+    game::TestPlayHotkey::OpenAtStart(cl.testWindow);
+    if (cl.now) game::WallClock::Start(game::WallClock::TimePoint(std::chrono::seconds(*cl.now)));
+    engine::Ref<game::ScriptRunner> runner(AddRunHelpers(cl, std::move(script)));
     engine::SceneManager::LoadScene(engine::SceneManager::SceneNameOfBuildIndex(0));
     int code = engine::Engine::Run();
+    // The runner's verdict, read before the world is cleared; the game was
+    // saved on the way out either way.
+    const bool scriptFailed = runner && runner->Failed();
     engine::Engine::Shutdown();
+    if (scriptFailed) return game::ScriptRunner::FAILED_EXIT_CODE;
     if (code == 0 && !engine::Engine::ScreenshotOk()) code = 1;
+    // A headless run (a test, a soak) must not pass while nothing it played
+    // was kept: after its summary it ends with status 4.
+    if (code == 0 && cl.headless && game::G::ProgressUnsaved()) {
+        std::fprintf(stderr, "trolleon: progress could not be saved (see the log above)\n");
+        code = 4;
+    }
     return code;
 }

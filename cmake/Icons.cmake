@@ -1,5 +1,6 @@
 # UI pictures, font and localisation table for the resources store:
-#  content/icons/*.svg      -> UI/Icons/<name>.png (rsvg-convert, at the size the SVG declares)
+#  content/icons/**/*.svg   -> UI/Icons/<relative path>.png (rsvg-convert, at the size the SVG declares)
+#  content/textures/**/*.svg -> <relative path>.png (surface pictures of models)
 #  content/icons/*.sprite.json (nine-slice borders) -> UI/Icons/
 #  DejaVu Sans (fonts-dejavu-core) -> UI/Fonts/DejaVuSans.ttf, DejaVuSans-Bold.ttf
 #  content/i18n/terms.json  -> I18n/terms.json
@@ -8,17 +9,28 @@ find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 find_path(DEJAVU_FONT_DIR DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu REQUIRED NO_DEFAULT_PATH)
 
 set(UI_RESOURCE_OUTPUTS)
-file(GLOB ICON_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/icons/*.svg)
-foreach(svg ${ICON_SOURCES})
-  get_filename_component(name ${svg} NAME_WE)
-  set(png ${TROLLEON_RESOURCES_DIR}/UI/Icons/${name}.png)
-  add_custom_command(OUTPUT ${png}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${TROLLEON_RESOURCES_DIR}/UI/Icons
-    COMMAND ${RSVG_CONVERT} ${svg} -o ${png}
-    DEPENDS ${svg}
-    COMMENT "Drawing icon ${name}.png")
-  list(APPEND UI_RESOURCE_OUTPUTS ${png})
-endforeach()
+# Every SVG under `src_dir` becomes a PNG under `out_dir` at the same relative
+# path (content/icons/Skins/mint.svg -> UI/Icons/Skins/mint.png).
+function(draw_svg_tree src_dir out_dir)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${src_dir}/*.svg)
+  set(outputs ${UI_RESOURCE_OUTPUTS})
+  foreach(svg ${sources})
+    file(RELATIVE_PATH rel ${src_dir} ${svg})
+    string(REGEX REPLACE "\\.svg$" ".png" rel_png ${rel})
+    set(png ${out_dir}/${rel_png})
+    get_filename_component(png_dir ${png} DIRECTORY)
+    add_custom_command(OUTPUT ${png}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${png_dir}
+      COMMAND ${RSVG_CONVERT} ${svg} -o ${png}
+      DEPENDS ${svg}
+      COMMENT "Drawing ${rel_png}")
+    list(APPEND outputs ${png})
+  endforeach()
+  set(UI_RESOURCE_OUTPUTS ${outputs} PARENT_SCOPE)
+endfunction()
+draw_svg_tree(${CMAKE_SOURCE_DIR}/content/icons ${TROLLEON_RESOURCES_DIR}/UI/Icons)
+# Surface pictures of 3D models (cart paint patterns), by resource path.
+draw_svg_tree(${CMAKE_SOURCE_DIR}/content/textures ${TROLLEON_RESOURCES_DIR})
 
 file(GLOB ICON_SIDECARS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/icons/*.sprite.json)
 foreach(side ${ICON_SIDECARS})

@@ -1,7 +1,10 @@
 // save dump | pack: a save file as JSON, and a save file from JSON. A save is
 // encrypted with its device's identifier, so both take the identifier of the
-// device the file belongs to (this machine's by default).
+// device the file belongs to. By default it is this machine's, as the game
+// finds it: /etc/machine-id (or /var/lib/dbus/machine-id), else the
+// "device-id" file the game keeps in its data directory beside the save.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -35,7 +38,13 @@ SaveArgs Parse(const std::vector<std::string>& args, size_t files, const char* u
             throw engine::ArgumentException("unexpected argument " + args[i]);
     }
     if (a.files.size() != files) throw engine::ArgumentException(std::string("usage: ") + usage);
-    if (a.deviceId.empty()) a.deviceId = engine::Application::DeviceUniqueIdentifier();
+    if (a.deviceId.empty()) {
+        std::string dir = std::filesystem::path(a.files.back()).parent_path().string();
+        a.deviceId = engine::Application::StoredDeviceIdentifier(dir.empty() ? "." : dir);
+        if (a.deviceId.empty())
+            throw engine::ArgumentException("no device id on this machine (no /etc/machine-id, no device-id file in " +
+                                            (dir.empty() ? std::string(".") : dir) + "): give --device-id ID");
+    }
     return a;
 }
 
@@ -68,8 +77,12 @@ int Pack(const std::vector<std::string>& args) {
 }
 
 const bool REGISTERED =
-    tools::ToolCommand::Register({"save", "dump", "FILE [--device-id ID]", "prints a save file as JSON", &Dump}) &&
-    tools::ToolCommand::Register(
-        {"save", "pack", "JSON FILE [--device-id ID]", "writes a save file from its JSON form", &Pack});
+    tools::ToolCommand::Register({"save", "dump", "FILE [--device-id ID]",
+                                  "prints a save file as JSON; ID defaults to this machine's device id, as the game "
+                                  "keeps it: /etc/machine-id (or /var/lib/dbus/machine-id), else the device-id file "
+                                  "in FILE's directory",
+                                  &Dump}) &&
+    tools::ToolCommand::Register({"save", "pack", "JSON FILE [--device-id ID]",
+                                  "writes a save file from its JSON form; ID defaults as for save dump", &Pack});
 
 } // namespace

@@ -58,12 +58,8 @@ void Application::SetPersistentDataPath(const std::string& dir) {
 const std::string& Application::DeviceUniqueIdentifier() {
     AppState& a = A();
     if (!a.deviceId.empty()) return a.deviceId;
-    for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
-        a.deviceId = ReadFirstLine(path);
-        if (!a.deviceId.empty()) return a.deviceId;
-    }
+    a.deviceId = StoredDeviceIdentifier(PersistentDataPath());
     std::string file = PersistentDataPath() + "/device-id";
-    a.deviceId = ReadFirstLine(file.c_str());
     if (a.deviceId.empty()) {
         std::random_device rd;
         static const char* hex = "0123456789abcdef";
@@ -72,6 +68,14 @@ const std::string& Application::DeviceUniqueIdentifier() {
         PlatformLog::Write(LogLevel::Warning, "No machine id on this system; using a generated device id kept in " + file);
     }
     return a.deviceId;
+}
+
+std::string Application::StoredDeviceIdentifier(const std::string& dataDir) {
+    for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
+        std::string id = ReadFirstLine(path);
+        if (!id.empty()) return id;
+    }
+    return ReadFirstLine((dataDir + "/device-id").c_str());
 }
 
 void Application::SetDeviceUniqueIdentifier(const std::string& id) { A().deviceId = id; }

@@ -15,6 +15,10 @@ public:
     // Desktop: /etc/machine-id (or /var/lib/dbus/machine-id); when neither
     // can be read, a random identifier kept in the data directory ("device-id").
     static const std::string& DeviceUniqueIdentifier();
+    // The identifier DeviceUniqueIdentifier gives for a game whose data lives
+    // in `dataDir`, without making one: the machine's, else that directory's
+    // "device-id" file; empty when there is neither.
+    static std::string StoredDeviceIdentifier(const std::string& dataDir);
     static void SetDeviceUniqueIdentifier(const std::string& id);
     // Opens a web page in the system browser; in headless runs it is only logged.
     static void OpenURL(const std::string& url);

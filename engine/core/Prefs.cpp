@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
+#include "engine/core/FailureNotice.h"
 #include "engine/core/PlatformLog.h"
 
 namespace engine {
@@ -25,6 +26,13 @@ struct Store {
 Store& S() {
     static Store s;
     return s;
+}
+
+// A store that cannot be written would otherwise say so at the end of every
+// frame that changed a switch.
+FailureNotice& Notice() {
+    static FailureNotice n("Preferences");
+    return n;
 }
 
 bool WriteAll(int fd, const std::string& data) {
@@ -160,7 +168,7 @@ bool Prefs::Save() {
     }
     if (!ok) {
         ::unlink(tmp.c_str());
-        PlatformLog::Write(LogLevel::Error, "Preferences could not be written to " + s.file + ": " + std::strerror(err));
+        Notice().Failed(s.file, std::strerror(err));
         return false;
     }
     int dfd = ::open(path.parent_path().empty() ? "." : path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -169,7 +177,10 @@ bool Prefs::Save() {
         ::close(dfd);
     }
     s.dirty = false;
+    Notice().Succeeded(s.file);
     return true;
 }
+
+bool Prefs::IsFailing() { return Notice().IsFailing(); }
 
 } // namespace engine

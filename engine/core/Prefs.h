@@ -23,8 +23,12 @@ public:
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
 
-    // Writes now if anything changed; false (and logged) when the write failed.
+    // Writes now if anything changed; false when the write failed. The first
+    // failure is logged with its reason, repeats are counted, and the next
+    // good write says that writing works again.
     static bool Save();
+    // Whether the last write failed.
+    static bool IsFailing();
     static bool IsDirty();
     // Reads the store from `file` (replacing what is in memory).
     static void Open(const std::string& file);

@@ -41,6 +41,7 @@ struct LoopState {
     // Screenshot and --stats bookkeeping.
     bool screenshotTaken = false;
     bool screenshotOk = true;
+    bool drawRequested = false;
     int64_t framesDrawn = 0;
     // Sums over the drawn frames (64-bit: long runs add up) and maxima.
     struct { int64_t drawCalls, shadowDrawCalls, triangles, instancedBatches, staticBatches; } statsSum{};
@@ -78,6 +79,7 @@ int64_t ScreenshotTarget(const EngineOptions& o) {
 bool ShouldDraw(const LoopState& s, int64_t frame) {
     if (!s.options.headless || s.options.printStats) return true;
     int64_t target = ScreenshotTarget(s.options);
+    if (s.options.drawOnRequest && (s.drawRequested || target < 0)) return s.drawRequested;
     return target < 0 || frame >= target || Application::QuitRequested() ||
            (s.options.frames >= 0 && frame >= s.options.frames);
 }
@@ -194,10 +196,12 @@ void RunFrame(float frameSeconds) {
     } else if (s.afterRender) {
         s.afterRender(Time::FrameCount());
     }
+    s.drawRequested = false;
     t.render = MsSince(renderStart);
     // 11. end of frame
     w.FlushDestroyed();
     for (Subsystem* sub : Subsystems::All()) sub->OnEndFrame();
+    Engine::FrameEnded().Invoke();
     if (Prefs::IsDirty()) Prefs::Save();
     t.total = MsSince(frameStart);
     t.update = t.total - t.physics - t.render;
@@ -286,6 +290,12 @@ void Engine::NotifyPause(bool paused) {
 
 void Engine::SetFrameHook(std::function<void(int)> hook) { L().frameHook = std::move(hook); }
 void Engine::SetAfterRenderHook(std::function<void(int)> hook) { L().afterRender = std::move(hook); }
+void Engine::RequestDraw() { L().drawRequested = true; }
+
+Event<>& Engine::FrameEnded() {
+    static Event<> e;
+    return e;
+}
 
 void Engine::Shutdown() {
     LoopState& s = L();

@@ -2,12 +2,15 @@
 // The frame loop. One frame, in order: platform events and input; time;
 // scene operations; Start; fixed steps (FixedUpdate, physics); Update;
 // routines; animation (tweens, animators, particles); LateUpdate and
-// cameras; rendering; the destroy queue; preferences written if changed.
+// cameras; rendering; the destroy queue; FrameEnded; preferences written if
+// changed.
 // An exception escaping a callback or routine is logged and ends only that
 // callback or routine.
 #include <cstdint>
 #include <functional>
 #include <string>
+
+#include "engine/core/Event.h"
 
 namespace engine {
 
@@ -30,6 +33,9 @@ struct EngineOptions {
     int64_t screenshotFrame = -1;
     // Prints what drawing cost (draw calls, triangles, batches) at the end.
     bool printStats = false;
+    // Headless: draw only the frames asked for with RequestDraw (scripted
+    // screenshots); the others are simulated, not drawn.
+    bool drawOnRequest = false;
 };
 
 // Where the last frame's CPU time went, in milliseconds of the main thread's
@@ -58,6 +64,13 @@ public:
     static void SetFrameHook(std::function<void(int frame)> hook);
     // Called after rendering each frame (screenshots).
     static void SetAfterRenderHook(std::function<void(int frame)> hook);
+    // With drawOnRequest: the current frame is drawn (a request made by the
+    // end of LateUpdate counts for this frame).
+    static void RequestDraw();
+    // Raised once at the end of every frame, after the destroy queue and
+    // before the preferences are written: the place to write what the frame
+    // changed (the game's save).
+    static Event<>& FrameEnded();
     static void NotifyPause(bool paused);
     static const EngineOptions& Options();
     static bool IsRendering();

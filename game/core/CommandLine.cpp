@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/core/Exceptions.h"
+#include "game/autoplay/WallClock.h"
 
 namespace game {
 namespace {
@@ -22,6 +23,24 @@ std::string Text(const std::vector<std::string>& args, size_t& i) {
     if (i + 1 >= args.size() || args[i + 1].empty()) throw engine::ArgumentException(opt + " needs a value", opt);
     return args[++i];
 }
+// "405x720"; each side 120..8192 pixels.
+void Size(const std::vector<std::string>& args, size_t& i, int& width, int& height) {
+    const std::string& opt = args[i];
+    if (i + 1 >= args.size()) throw engine::ArgumentException(opt + " needs a value", opt);
+    const std::string& v = args[++i];
+    auto x = v.find('x');
+    int w = 0, h = 0;
+    bool ok = x != std::string::npos;
+    if (ok) {
+        auto [p1, e1] = std::from_chars(v.data(), v.data() + x, w);
+        auto [p2, e2] = std::from_chars(v.data() + x + 1, v.data() + v.size(), h);
+        ok = e1 == std::errc() && p1 == v.data() + x && e2 == std::errc() && p2 == v.data() + v.size();
+    }
+    if (!ok || w < 120 || h < 120 || w > 8192 || h > 8192)
+        throw engine::ArgumentException(opt + ": \"" + v + "\" is not a size such as 405x720", opt);
+    width = w;
+    height = h;
+}
 } // namespace
 
 const char* CommandLine::Usage() {
@@ -39,7 +58,13 @@ const char* CommandLine::Usage() {
            "  --at-frame F         frame of the screenshot (default: the last frame)\n"
            "  --stats              print draw calls, triangles and batches per frame at the end\n"
            "  --level N            start at level N (testing)\n"
-           "  --help               this text\n";
+           "  --script FILE        run a tester's script (commands below); exit status 3 when a command fails\n"
+           "  --now ISO-8601       start the game's wall clock at that instant (2026-12-26T09:00:00Z)\n"
+           "  --size WxH           window (or offscreen) size in pixels (default 405x720)\n"
+           "  --test-window        open the tester's window at start (also F1, or hold the level label 1.5 s)\n"
+           "  --help               this text\n"
+           "exit status: 0 done, 1 the platform or a screenshot failed, 2 bad arguments,\n"
+           "  3 a script command failed, 4 a headless run whose progress could not be saved\n";
 }
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
@@ -59,6 +84,15 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         else if (a == "--screenshot") c.screenshot = Text(args, i);
         else if (a == "--at-frame") c.atFrame = Number<int64_t>(args, i, 1);
         else if (a == "--level") c.level = Number<int>(args, i, 1);
+        else if (a == "--script") c.script = Text(args, i);
+        else if (a == "--test-window") c.testWindow = true;
+        else if (a == "--size") Size(args, i, c.width, c.height);
+        else if (a == "--now") {
+            std::string v = Text(args, i);
+            auto t = WallClock::ParseIso8601(v);
+            if (!t) throw engine::ArgumentException("--now: \"" + v + "\" is not a date such as 2026-12-26T09:00:00Z", a);
+            c.now = std::chrono::duration_cast<std::chrono::seconds>(t->time_since_epoch()).count();
+        }
         else if (a == "--help" || a == "-h") c.help = true;
         else throw engine::ArgumentException("unknown option " + a, a);
     }

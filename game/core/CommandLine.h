@@ -21,6 +21,10 @@ struct CommandLine {
     int64_t atFrame = -1;
     bool stats = false;
     int level = -1;
+    std::string script;          // a tester's script to run
+    std::optional<int64_t> now;  // the wall clock's start, seconds since 1970 (UTC)
+    int width = 405, height = 720;
+    bool testWindow = false;     // open the tester's window at start
     bool help = false;
 
     // Throws engine::ArgumentException with a message naming the bad argument.

@@ -1,8 +1,12 @@
 #include "game/core/G.h"
 
+#include <filesystem>
+
 #include "engine/core/Asset.h"
 #include "engine/core/MemoryStream.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Engine.h"
 #include "game/autogen/ConfGameBuffs.h"
 #include "game/autogen/ConfGameLevels.h"
 #include "game/camera/CameraController.h"
@@ -19,8 +23,11 @@
 #include "game/level/GameLoop.h"
 #include "game/level/GameSettings.h"
 #include "game/persistence/GameData.h"
+#include "game/persistence/PersistentChanges.h"
 #include "game/services/Ads.h"
+#include "game/services/AnalyticsManager.h"
 #include "game/services/IDFA.h"
+#include "game/services/QuenvarSDK.h"
 #include "game/services/SDK.h"
 #include "game/services/Sound.h"
 #include "game/ui/framework/WindowsController.h"
@@ -32,6 +39,9 @@ ENGINE_COMPONENT(G, engine::Behaviour)
 G::G() : _sdk(std::make_unique<SDK>()), _idfa(std::make_unique<IDFA>()), _timeRewards(std::make_unique<game::TimeRewards>()) {}
 
 G::~G() {
+    if (_frameEndedHandle) engine::Engine::FrameEnded().Remove(_frameEndedHandle);
+    FlushReports();
+    Quenvar::AnalyticsManager::SetDeferred(false);
     ConfigsLocator::Set(nullptr);
 }
 
@@ -39,6 +49,14 @@ void G::Awake() {
     LoadConfigs();
     LoadGameSettings();
     LoadGameState();
+    CheckDataDirectory();
+    // The end of each frame: its save first, then its analytics lines, so
+    // the analytics never tell of a win that the save does not hold yet.
+    Quenvar::AnalyticsManager::SetDeferred(true);
+    _frameEndedHandle = engine::Engine::FrameEnded().Add([this] {
+        SaveIfChanged();
+        FlushReports();
+    });
     _game = engine::Ref<GameLoop>(Assets::CreateImmortal<GameLoop>("Main/Game"));
     _windows = engine::Ref<WindowsController>(Assets::CreateImmortal<WindowsController>("Main/Windows"));
     // The window layer draws through the camera rig's UI camera.
@@ -70,6 +88,20 @@ void G::LoadGameState() {
     _gameData->RegisterPersistentStructures(
         {&game::TimeRewards::Offline(), &game::TimeRewards::Daily(), &Save::Progress(), &Save::Inventory(), &Save::Buffs()});
     _gameData->TryLoadOrCreateNew();
+    // What the load itself set up is what the file holds (or a new game that
+    // the first change or the first pause writes).
+    PersistentChanges::Take();
+}
+
+void G::CheckDataDirectory() {
+    _progressUnsaved = false;
+    std::string dir = std::filesystem::path(_gameData->DataFile()).parent_path().string();
+    std::string reason;
+    if (GameData::IsDirectoryWritable(dir, &reason)) return;
+    _saveUnavailableReason = reason;
+    _progressUnsaved = true;
+    // The save's own failure is the error line; this says why from the start.
+    Log::Warn("The data directory " + dir + " cannot be written (" + reason + "): progress will not be kept");
 }
 
 engine::Routine G::Init() {
@@ -87,20 +119,45 @@ engine::Routine G::Init() {
 
 bool G::SaveGameState() {
     if (!_gameData) return false;
+    // Whatever was marked so far goes into this save.
+    PersistentChanges::Take();
+    // GameData says a failure once, with its file and reason, and counts repeats.
     if (!_gameData->SaveLocal().IsOk()) {
-        Log::Error("G.SaveGameState: Save game state ended with error.");
+        _progressUnsaved = true;
+        _retryAtFrame = engine::Time::FrameCount() + RETRY_FRAMES;
         return false;
     }
-    Log::Debug("G.SaveGameState: Save game state loaded successful.");
+    _progressUnsaved = false;
+    _retryAtFrame = -1;
+    // What the analytics tell of this frame is now safe to tell; the markers
+    // of the good save come after it.
+    FlushReports();
     _gameData->RememberSuccessfulSave();
     return true;
 }
 
-void G::OnApplicationPause(bool paused) {
-    if (paused) SaveGameState();
-    else _sdk->TenjinConnect();
+void G::SaveIfChanged() {
+    bool retry = _retryAtFrame >= 0 && engine::Time::FrameCount() >= _retryAtFrame;
+    if (!retry && (!PersistentChanges::Pending() || _retryAtFrame >= 0)) return;
+    SaveGameState();
 }
 
-void G::OnApplicationQuit() { SaveGameState(); }
+void G::OnApplicationPause(bool paused) {
+    if (paused) {
+        SaveGameState();
+        FlushReports();
+    } else {
+        _sdk->TenjinConnect();
+    }
+}
+
+void G::OnApplicationQuit() {
+    SaveGameState();
+    FlushReports();
+}
+
+void G::FlushReports() {
+    if (auto* analytics = Quenvar::QuenvarSDK::Analytics()) analytics->Flush();
+}
 
 } // namespace game

@@ -2,7 +2,9 @@
 // The bootstrap of the main scene and the owner of the long-lived services:
 // the window manager, the game loop, the configuration registry, the save
 // state, the SDK start-up, the tracking consent and the time rewards.
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/core/Routine.h"
 #include "game/core/Singleton.h"
@@ -34,7 +36,17 @@ public:
     static bool IsRecordMode() { return _isRecordMode; }
     static void SetRecordMode(bool on) { _isRecordMode = on; }
 
+    // Writes the save now (pause, quit, and the end of a frame in which a
+    // saved model changed). False when nothing could be written.
     bool SaveGameState();
+
+    // Why progress cannot be saved, found when the game started with a data
+    // directory it cannot write; empty when it can. The main window shows it.
+    const std::string& SaveUnavailableReason() const { return _saveUnavailableReason; }
+    // Whether the player's progress is not on disk: the data directory could
+    // not be written at start or the last save failed. Kept after G is gone,
+    // for the exit status of a headless run.
+    static bool ProgressUnsaved() { return _progressUnsaved; }
 
     // Testing aid: the first level created is this one instead of the saved
     // progress's (negative: no override).
@@ -50,6 +62,11 @@ private:
     void LoadConfigs();
     void LoadGameSettings();
     void LoadGameState();
+    void CheckDataDirectory();
+    // End of every frame: one save when a saved model changed in it.
+    void SaveIfChanged();
+    // Writes the analytics lines held during the frame.
+    static void FlushReports();
     engine::Routine Init();
 
     std::unique_ptr<SDK> _sdk;
@@ -59,6 +76,13 @@ private:
     std::unique_ptr<GameData> _gameData;
     engine::Ref<WindowsController> _windows;
     engine::Ref<GameLoop> _game;
+    uint64_t _frameEndedHandle = 0;
+    std::string _saveUnavailableReason;
+    // After a failed save the changes are tried again a little later, not
+    // every frame.
+    static constexpr int RETRY_FRAMES = 60;
+    int _retryAtFrame = -1;
+    static inline bool _progressUnsaved = false;
     static inline bool _isRecordMode = false;
     static inline int _firstLevelOverride = -1;
 };

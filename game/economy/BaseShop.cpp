@@ -2,6 +2,7 @@
 
 #include "engine/core/Exceptions.h"
 #include "game/autogen/AutogenBundle.h"
+#include "game/autogen/ConfConsumable.h"
 #include "game/config/ConfigsLocator.h"
 #include "game/economy/Save.h"
 
@@ -22,6 +23,9 @@ ItemSaveState BaseShop::GetStateForItem(const ConfBaseShopItem& item) const {
 }
 
 ItemShopState BaseShop::GetItemShopState(const ConfBaseShopItem& item) const {
+    // A pack of keys is bought again and again: holding keys does not make
+    // the pack owned, or the player could never buy a second one.
+    if (ConfigsLocator::Get().Find<ConfConsumable>(item.itemAmount.protoId)) return ItemShopState::NotPurchased;
     ItemSaveState s = GetStateForItem(item);
     if (!s.IsHas) return ItemShopState::NotPurchased;
     return s.IsEquipped ? ItemShopState::Equipment : ItemShopState::Purchased;

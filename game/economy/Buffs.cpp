@@ -13,6 +13,7 @@ int Buffs::GetLevel(EnumBuffType buffType) const {
 }
 
 void Buffs::UpgradeLevel(EnumBuffType type) {
+    MarkChanged();
     bool changed = false;
     const Buff* buff = GameSettings::IsLoaded() ? GameSettings::Buffs().TryGet(type) : nullptr;
     for (DataBuff& b : _buffs) {

@@ -32,6 +32,7 @@ std::optional<ConfRewardItem> DailyReward::GetReward() {
     TimePoint now = GetCurrentTime();
     _lastEntryTime = now;
     _nextRewardTime = now + DAY;
+    MarkChanged();
     return item;
 }
 
@@ -46,6 +47,7 @@ void DailyReward::ResetReward() {
     TimePoint now = GetCurrentTime();
     _lastEntryTime = now;
     _nextRewardTime = now + DAY;
+    MarkChanged();
 }
 
 void DailyReward::Load(DataGame& data) {

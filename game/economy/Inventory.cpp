@@ -5,6 +5,12 @@
 
 namespace game {
 
+namespace {
+// Amounts stop at the largest 32-bit value instead of wrapping round to a few
+// coins: a rich player who wins again must not become poor.
+uint32_t SaturatingAdd(uint32_t a, uint32_t b) { return b > UINT32_MAX - a ? UINT32_MAX : a + b; }
+} // namespace
+
 Inventory::InventoryAmountItem::InventoryAmountItem(uint32_t id, uint32_t amount)
     : Amount(amount), _item(ConfigsLocator::Get().Get<ConfInventoryItem>(id)) {}
 
@@ -32,7 +38,7 @@ bool Inventory::ListContainsId(const std::vector<ItemPtr>& list, uint32_t id, It
 uint32_t Inventory::GetItemAmount(uint32_t itemId) const {
     uint32_t sum = 0;
     for (const ItemPtr& e : _purchased)
-        if (e->ID() == itemId) sum += e->Amount;
+        if (e->ID() == itemId) sum = SaturatingAdd(sum, e->Amount);
     return sum;
 }
 
@@ -41,7 +47,7 @@ uint32_t Inventory::GetConsumableItemAmount(EnumConsumable type) const {
 }
 
 uint32_t Inventory::AddConsumableItem(EnumConsumable type, uint32_t amount) {
-    uint32_t value = GetConsumableItemAmount(type) + amount;
+    uint32_t value = SaturatingAdd(GetConsumableItemAmount(type), amount);
     SetOrCreatePurchasedItem(EnumHelper::IdFromConsumableType(type), value);
     return value;
 }
@@ -57,12 +63,14 @@ void Inventory::SetOrCreatePurchasedItem(uint32_t itemId, uint32_t amount) {
     ItemPtr item;
     if (ListContainsId(_purchased, itemId, &item)) item->Amount = amount;
     else _purchased.push_back(std::make_shared<InventoryAmountItem>(itemId, amount));
+    MarkChanged();
 }
 
 void Inventory::AddPurchaseItem(uint32_t itemId, uint32_t amount) {
     ItemPtr item;
-    if (ListContainsId(_purchased, itemId, &item)) item->Amount += amount;
+    if (ListContainsId(_purchased, itemId, &item)) item->Amount = SaturatingAdd(item->Amount, amount);
     else _purchased.push_back(std::make_shared<InventoryAmountItem>(itemId, amount));
+    MarkChanged();
 }
 
 bool Inventory::IsPurchasedItem(uint32_t itemId) const { return ListContainsId(_purchased, itemId); }
@@ -79,6 +87,7 @@ void Inventory::TryEquipItem(uint32_t itemId) {
 }
 
 void Inventory::Equip(ItemPtr item) {
+    MarkChanged();
     for (ItemPtr& e : _equipped)
         if (e->Item().slotType == item->Item().slotType) {
             e = std::move(item);

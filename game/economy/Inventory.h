@@ -1,5 +1,7 @@
 #pragma once
-// Everything the player owns (coins and keys included) and wears.
+// Everything the player owns (coins and keys included) and wears. Every
+// operation that adds, removes or equips marks the save changed; change
+// amounts through these operations, not through an entry's Amount.
 #include <cstdint>
 #include <memory>
 #include <vector>

@@ -3,11 +3,13 @@
 #include <optional>
 
 #include "game/autogen/DataGame.h"
+#include "game/persistence/PersistentChanges.h"
 
 namespace game {
 
 // The saved state of the level item reward: the item (0 names none) and the
-// progress toward it in percent.
+// progress toward it in percent. Part of the progress: every change marks
+// the save changed.
 class LevelReward {
 public:
     explicit LevelReward(const DataGame& data)
@@ -15,13 +17,23 @@ public:
     bool HaveItem() const { return _itemId.has_value(); }
     uint32_t ItemId() const { return _itemId.value_or(0); }
     float Progress() const { return _progress; }
-    void ResetProgress() { _progress = 0.f; }
+    void ResetProgress() {
+        _progress = 0.f;
+        PersistentChanges::Mark();
+    }
     void ResetItemWithProgress() {
         _itemId = 0u;
         _progress = 0.f;
+        PersistentChanges::Mark();
     }
-    void SetItem(uint32_t itemId) { _itemId = itemId; }
-    void SetProgress(float progress) { _progress = progress; }
+    void SetItem(uint32_t itemId) {
+        _itemId = itemId;
+        PersistentChanges::Mark();
+    }
+    void SetProgress(float progress) {
+        _progress = progress;
+        PersistentChanges::Mark();
+    }
     void ChangeItemWithProgress(uint32_t itemId, float progress) {
         SetItem(itemId);
         SetProgress(progress);

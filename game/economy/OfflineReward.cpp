@@ -11,7 +11,10 @@ std::chrono::seconds OfflineReward::CalculateOfflineTime() const {
 
 OfflineReward::TimePoint OfflineReward::GetMaxBonusDate() const { return TimeText::Parse(_lastEntryTime) + std::chrono::hours(24); }
 
-void OfflineReward::ResetTime() { _lastEntryTime = TimeText::Format(NetTime::GetTime()); }
+void OfflineReward::ResetTime() {
+    _lastEntryTime = TimeText::Format(NetTime::GetTime());
+    MarkChanged();
+}
 
 std::optional<ConfRewardItem> OfflineReward::GetReward() {
     (void)CalculateOfflineTime();

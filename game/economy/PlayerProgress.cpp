@@ -33,6 +33,7 @@ uint32_t PlayerProgress::LevelId() const {
 }
 
 void PlayerProgress::IncLevel() {
+    MarkChanged();
     ++_completed;
     if (TutorialIsOver()) {
         uint32_t p = GetPositionInSequence();
@@ -61,7 +62,12 @@ void PlayerProgress::Load(DataGame& data) {
     _completed = data.progress.completed;
     _sequence = data.progress.sequence;
     if (SequenceMustBeDefault()) {
-        _sequence = TutorialIsOver() ? SequenceBuilder::BuildDefault() : SequenceBuilder::BuildDefaultWithTutorial();
+        // With every tutorial level won (c = T) the tutorial is over for the
+        // player even though TutorialIsOver still says no: IncLevel has taken
+        // the tutorial levels out of the sequence, and a game saved then must
+        // come back the same way, at the first level after the tutorial.
+        bool tutorialPlayed = TutorialIsOver() || _completed >= T();
+        _sequence = tutorialPlayed ? SequenceBuilder::BuildDefault() : SequenceBuilder::BuildDefaultWithTutorial();
         _positionInSequence = GetPositionInSequence();
     } else {
         uint32_t s = data.progress.position;

@@ -26,7 +26,10 @@ public:
     void Save(DataGame& data) override;
 
     LevelReward& GetLevelReward();
-    void SetLevelReward(const LevelReward& r) { _levelReward = r; }
+    void SetLevelReward(const LevelReward& r) {
+        _levelReward = r;
+        MarkChanged();
+    }
     const std::vector<uint32_t>& Sequence() const { return _sequence; }
 
     engine::Event<> TutorialComplete;

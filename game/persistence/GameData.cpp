@@ -1,5 +1,7 @@
 #include "game/persistence/GameData.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <random>
 
@@ -26,7 +28,11 @@ GameData::GameData(const std::string& clientVersion) : GameData(DefaultDataFile(
 
 GameData::GameData(const std::string& dataFile, const std::string& clientVersion)
     : _dataFile(dataFile), _aesSecret(Extensions::Reverse(engine::Application::DeviceUniqueIdentifier())),
-      _clientVersion(clientVersion) {
+      _clientVersion(clientVersion),
+      _saveFailures("Progress", [](engine::LogLevel level, const std::string& text) {
+          if (level == engine::LogLevel::Error) Log::Error(text);
+          else Log::Info(text);
+      }) {
     _lastSave.reset();
 }
 
@@ -92,7 +98,19 @@ PersistError GameData::SaveLocal() {
     DataSave save;
     save.local = state;
     save.remote = _lastSave.remote;
-    return Persister::SaveToFile(save, _dataFile, _aesSecret);
+    PersistError result = Persister::DoSaveToFile(save, _dataFile, Persister::MakeTempPath(_dataFile), _aesSecret);
+    if (result.IsOk()) {
+        Log::Info("Saved to file: " + _dataFile + ", " + result.ToString());
+        _saveFailures.Succeeded(_dataFile);
+    } else {
+        // Every attempt writes a temporary file of its own name: the same
+        // failure is the same code with the same system reason at the end.
+        const std::string& d = result.Description ? *result.Description : std::string();
+        size_t cut = d.rfind(": ");
+        std::string kind = PersistCodeName(result.Code) + std::string(" ") + (cut == std::string::npos ? d : d.substr(cut + 2));
+        _saveFailures.Failed(_dataFile, result.ToString(), kind);
+    }
+    return result;
 }
 
 void GameData::ForbidSaves() {
@@ -117,10 +135,15 @@ std::shared_ptr<DataGame> GameData::CreateInitial() {
 }
 
 void GameData::RememberSuccessfulSave() {
-    engine::Prefs::SetString(PREF_LAST_SAVE_EXT_ID, _lastSave.local->extId);
-    engine::Prefs::SetString(PREF_LAST_SAVE_FILE, _dataFile);
-    engine::Prefs::SetString(PREF_LAST_SAVE_DEVICE_ID, engine::Application::DeviceUniqueIdentifier());
-    engine::Prefs::SetString(PREF_LAST_SAVE_APP_VERSION, Settings::VERSION);
+    // The game saves whenever progress changes: write the store only when a
+    // marker differs from what it holds.
+    auto set = [](const char* key, const std::string& value) {
+        if (!engine::Prefs::HasKey(key) || engine::Prefs::GetString(key) != value) engine::Prefs::SetString(key, value);
+    };
+    set(PREF_LAST_SAVE_EXT_ID, _lastSave.local->extId);
+    set(PREF_LAST_SAVE_FILE, _dataFile);
+    set(PREF_LAST_SAVE_DEVICE_ID, engine::Application::DeviceUniqueIdentifier());
+    set(PREF_LAST_SAVE_APP_VERSION, Settings::VERSION);
     // The markers describe the file just written: keep them as durable as it.
     engine::Prefs::Save();
 }
@@ -174,7 +197,7 @@ std::string GameData::SaveDiagnostics::ToString() const {
            "device ids: " + LastSaveDeviceID + " vs " + engine::Application::DeviceUniqueIdentifier() + ".";
 }
 
-bool GameData::IsDirectoryWritable(const std::string& dir) {
+bool GameData::IsDirectoryWritable(const std::string& dir, std::string* reason) {
     static std::mutex m;
     static std::mt19937_64 gen{std::random_device{}()};
     uint64_t r;
@@ -184,7 +207,10 @@ bool GameData::IsDirectoryWritable(const std::string& dir) {
     }
     std::string path = (dir.empty() ? std::string(".") : dir) + "/" + engine::Format("{0}.tmp", r);
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        if (reason) *reason = std::strerror(errno);
+        return false;
+    }
     ::close(fd);
     ::unlink(path.c_str());
     return true;

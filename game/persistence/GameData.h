@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FailureNotice.h"
 #include "game/autogen/DataGame.h"
 #include "game/autogen/DataSave.h"
 #include "game/persistence/IPersistent.h"
@@ -72,8 +73,13 @@ public:
     // with the identity of the loaded state.
     void FillState(DataGame& new_state);
     // Saves now. When saving is not possible (forbidden, nothing registered)
-    // nothing is written and the result is OK with 0 bytes.
+    // nothing is written and the result is OK with 0 bytes. The first failure
+    // is one error line naming the file and the reason; the same failure again
+    // is counted, not logged; the next good save says saving works again.
     PersistError SaveLocal();
+    // Whether the last save that was attempted failed.
+    bool IsSaveFailing() const { return _saveFailures.IsFailing(); }
+    const engine::FailureNotice& SaveFailures() const { return _saveFailures; }
 
     bool CanSave() const { return _forbidSaves == 0 && !_persistentStructures.empty(); }
     void ForbidSaves();
@@ -96,8 +102,9 @@ public:
     void ResetProgress(bool preserve_identity);
 
     SaveDiagnostics CollectSaveDiagnostics(const game::PersistError& persist_error) const;
-    // Whether a file can be created in `dir` (it is removed at once).
-    static bool IsDirectoryWritable(const std::string& dir);
+    // Whether a file can be created in `dir` (it is removed at once); when
+    // not, `reason` (if given) receives why, in the system's words.
+    static bool IsDirectoryWritable(const std::string& dir, std::string* reason = nullptr);
 
 private:
     std::string _dataFile;
@@ -106,6 +113,7 @@ private:
     int32_t _forbidSaves = 0;
     DataSave _lastSave;
     std::vector<IPersistent*> _persistentStructures;
+    engine::FailureNotice _saveFailures;
 };
 
 } // namespace game

@@ -1,7 +1,9 @@
 #pragma once
 // A model whose state lives in the save file. GameData visits the registered
-// models in registration order on every load and every save.
+// models in registration order on every load and every save, and saves at
+// the end of any frame in which one of them marked itself changed.
 #include "game/autogen/DataGame.h"
+#include "game/persistence/PersistentChanges.h"
 
 namespace game {
 
@@ -16,6 +18,11 @@ public:
     // Write this object's state into `data`. Called on a freshly reset
     // DataGame while a save is prepared; leave what you do not own untouched.
     virtual void Save(DataGame& data) = 0;
+
+protected:
+    // Call from every operation that changes what Save writes: the game then
+    // saves at the end of the frame (PersistentChanges).
+    static void MarkChanged() { PersistentChanges::Mark(); }
 };
 
 } // namespace game

@@ -255,14 +255,61 @@ bool IsReadable(const std::string& path, const std::string& secret) {
     return Load(probe, path, secret, false).IsOk();
 }
 
-// Before a save replaces a file the game cannot read, that file is kept once
-// under its own name, so the game never destroys progress it failed to load.
+// Whether two paths hold the same file (one linked to the other) or the same bytes.
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat sa {}, sb {};
+    if (!Stat(a, sa) || !Stat(b, sb)) return false;
+    if (sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino) return true;
+    if (sa.st_size != sb.st_size) return false;
+    try {
+        Fd fa(OpenFile(a, O_RDONLY, OPEN_FAILED)), fb(OpenFile(b, O_RDONLY, OPEN_FAILED));
+        return ReadFile(fa.get(), a) == ReadFile(fb.get(), b);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// The copies of unreadable saves with their numbers, oldest first.
+std::vector<std::pair<uint64_t, std::string>> UnreadableCopies(const std::string& file_path) {
+    std::vector<std::pair<uint64_t, std::string>> found;
+    std::string dir = DirOf(file_path);
+    std::string base = fs::path(file_path).filename().string() + ".unreadable";
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return found;
+    while (dirent* e = ::readdir(d)) {
+        std::string name = e->d_name;
+        if (name.compare(0, base.size(), base) != 0) continue;
+        std::string rest = name.substr(base.size());
+        if (rest.empty()) {
+            found.emplace_back(0, (fs::path(dir) / name).string());
+            continue;
+        }
+        if (rest.size() < 2 || rest[0] != '.' || rest.size() > 20) continue;
+        if (!std::all_of(rest.begin() + 1, rest.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
+        found.emplace_back(std::stoull(rest.substr(1)), (fs::path(dir) / name).string());
+    }
+    ::closedir(d);
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// Before a save replaces a file the game cannot read, that file is kept under
+// a new number, so the game never destroys progress it failed to load; of
+// the copies, the newest few stay.
 void KeepUnreadable(const std::string& file_path, const std::string& secret) {
     if (!Exists(file_path) || IsVerified(file_path) || IsReadable(file_path, secret)) return;
-    std::string keep = Persister::UnreadablePath(file_path);
-    UnlinkIfThere(keep);
+    auto copies = UnreadableCopies(file_path);
+    // A save that failed after keeping the copy comes back here with the same file.
+    if (!copies.empty() && SameFile(copies.back().second, file_path)) return;
+    uint64_t number = copies.empty() ? 1 : copies.back().first + 1;
+    std::string keep = Persister::UnreadablePath(file_path, number);
     LinkOrCopy(file_path, keep);
     Log::Warn("Kept the unreadable save as " + keep);
+    copies.emplace_back(number, keep);
+    while (copies.size() > Persister::KEPT_UNREADABLE) {
+        RemoveQuietly(copies.front().second);
+        copies.erase(copies.begin());
+    }
 }
 
 // Files an interrupted save leaves: "<name>.~R" and "<name>.~R.bak".
@@ -282,6 +329,12 @@ std::vector<std::string> Orphans(const std::string& file_path) {
 }
 
 } // namespace
+
+std::vector<std::string> Persister::KeptUnreadable(const std::string& file_path) {
+    std::vector<std::string> paths;
+    for (auto& [number, path] : UnreadableCopies(file_path)) paths.push_back(path);
+    return paths;
+}
 
 PersistError Persister::ParsePlaintext(DataSave& data, std::span<const uint8_t> plain) { return Parse(data, plain, true); }
 

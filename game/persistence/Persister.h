@@ -7,8 +7,9 @@
 // name "<file>.~R.bak" (a hard link); the temporary file is renamed over the
 // save file (atomic); the directory is fsynced; the backup is removed. A
 // failed write removes the temporary file. A save file that the game cannot
-// read (wrong secret, damage, I/O error) is kept once as "<file>.unreadable"
-// before it is first overwritten.
+// read (wrong secret, damage, I/O error) is kept aside before it is first
+// overwritten, as "<file>.unreadable.N" with N one more than the newest copy
+// so far; the newest KEPT_UNREADABLE copies stay, older ones are removed.
 //
 // Loading reads only the save file; LoadFromBackups looks at what an
 // interrupted save may have left. Nothing here throws to its callers: every
@@ -17,6 +18,7 @@
 #include <mutex>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "game/autogen/DataSave.h"
 #include "game/persistence/PersistError.h"
@@ -48,7 +50,13 @@ public:
     // "<file>.~" and a random value in [0, 1] in the default float form.
     static std::string MakeTempPath(const std::string& file_path);
     static std::string BackupPath(const std::string& file_path_tmp) { return file_path_tmp + ".bak"; }
-    static std::string UnreadablePath(const std::string& file_path) { return file_path + ".unreadable"; }
+    static std::string UnreadablePath(const std::string& file_path, uint64_t number) {
+        return file_path + ".unreadable." + std::to_string(number);
+    }
+    static constexpr size_t KEPT_UNREADABLE = 3;
+    // The copies of unreadable saves beside `file_path`, oldest first (a copy
+    // named "<file>.unreadable" by earlier versions counts as the oldest).
+    static std::vector<std::string> KeptUnreadable(const std::string& file_path);
 
     // The file-system calls a save makes, in the order of a save.
     enum class FileOp { MakeDir, Open, Write, Fsync, Close, Link, Rename, FsyncDir, Unlink, Read };

@@ -27,7 +27,7 @@ std::string UtcNow() {
 } // namespace
 
 AnalyticsManager::AnalyticsManager() = default;
-AnalyticsManager::~AnalyticsManager() = default;
+AnalyticsManager::~AnalyticsManager() { Flush(); }
 
 ILevel& AnalyticsManager::GetLevel(int levelNumber) {
     auto& slot = _levels[levelNumber];
@@ -46,8 +46,16 @@ void AnalyticsManager::Write(int levelNumber, const char* operation, nlohmann::j
     // Event names come from code, but keep the file valid UTF-8 whatever they hold.
     std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     text.push_back('\n');
+    _held += text;
+    if (!_deferred) Flush();
+}
+
+void AnalyticsManager::Flush() {
+    if (_held.empty()) return;
+    std::string text;
+    text.swap(_held);
     const std::string path = FilePath();
-    // One append per line: a crash loses at most the line being written.
+    // One append per frame's lines: a crash loses at most that frame's.
     std::FILE* f = std::fopen(path.c_str(), "ab");
     bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
     const int err = errno;

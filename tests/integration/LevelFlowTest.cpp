@@ -8,6 +8,8 @@
 #include "game/gameplay/track/PlayerMovement.h"
 #include "game/level/GameLoop.h"
 #include "game/level/Session.h"
+#include "game/ui/windows/run/InputHintWindow.h"
+#include "game/ui/windows/run/ProductCounterPresenter.h"
 #include "tests/integration/GameBootFixture.h"
 
 using namespace game;
@@ -28,30 +30,20 @@ protected:
     std::vector<LevelGoalResult> results;
 };
 
+// The threshold itself is the finish line's table; here the whole game takes
+// two products at its finish as one win, however often the line is touched.
 TEST_F(LevelFlowTest, TheFinishNeedsTwoProductsAndCountsOnce) {
-    struct Case {
-        int score;
-        LevelGoalResult expected;
-    };
-    for (Case c : {Case{0, LevelGoalResult::FAIL}, Case{1, LevelGoalResult::FAIL}, Case{2, LevelGoalResult::SUCCESS}}) {
-        SCOPED_TRACE(c.score);
-        results.clear();
-        Level* level = BootToLevel();
-        ASSERT_NE(level, nullptr);
-        level->Character()->SetCollectedProductsScore(c.score);
-        level->OnPlayerReachedFinish();
-        level->OnPlayerReachedFinish(); // a second contact with the finish line
-        EXPECT_EQ(CameraManager::GetActiveCamera()->type, CameraTypeEnum::FINISH);
-        ASSERT_TRUE(RunUntil([&] { return !results.empty(); }, 60 * 15));
-        Frames(60 * 3);
-        ASSERT_EQ(results.size(), 1u);
-        EXPECT_EQ(results[0], c.expected);
-        if (c.expected == LevelGoalResult::FAIL) EXPECT_TRUE(Visible<LoseWindow>());
-        else EXPECT_TRUE(Visible<WinWindow>());
-        ResetAll();
-        ResetGame();
-        SetUp();
-    }
+    Level* level = BootToLevel();
+    ASSERT_NE(level, nullptr);
+    level->Character()->SetCollectedProductsScore(2);
+    level->OnPlayerReachedFinish();
+    level->OnPlayerReachedFinish(); // a second contact with the finish line
+    EXPECT_EQ(CameraManager::GetActiveCamera()->type, CameraTypeEnum::FINISH);
+    ASSERT_TRUE(RunUntil([&] { return !results.empty(); }, 60 * 15));
+    Frames(60 * 3);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0], LevelGoalResult::SUCCESS);
+    EXPECT_TRUE(Visible<WinWindow>());
 }
 
 TEST_F(LevelFlowTest, ThePlayCameraComesAtOnceAndTheRunnerHalfASecondLater) {
@@ -93,7 +85,32 @@ TEST_F(LevelFlowTest, ALossRestartsTheSameLevelWithoutPayOrProgress) {
     EXPECT_TRUE(LoggedContains("Level != null", engine::LogLevel::Warning));
     EXPECT_EQ(Save::Progress().LevelId(), levelId);
     EXPECT_EQ(Save::Inventory().GetConsumableItemAmount(EnumConsumable::COIN), coins);
-    EXPECT_EQ(engine::SceneManager::GetSceneByName("Level " + std::to_string(levelId)) != nullptr, true);
+    // The level scene played is unloaded before its fresh copy loads: one level scene.
+    std::vector<std::string> levelScenes;
+    for (int i = 0; i < engine::SceneManager::SceneCount(); ++i)
+        if (engine::Scene* scene = engine::SceneManager::GetSceneAt(i); scene && scene->Name().rfind("Level ", 0) == 0)
+            levelScenes.push_back(scene->Name());
+    EXPECT_EQ(levelScenes, std::vector<std::string>{"Level " + std::to_string(levelId)});
+}
+
+// The steering hint teaches the swipe on the tutorial levels only.
+TEST_F(LevelFlowTest, TheSteeringHintShowsOnTutorialLevelsOnly) {
+    const struct { int level; bool hint; } cases[] = {{1, true}, {3, true}, {4, false}, {12, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        G::SetFirstLevelOverride(c.level);
+        Level* level = BootToLevel();
+        G::SetFirstLevelOverride(-1);
+        ASSERT_NE(level, nullptr);
+        ASSERT_EQ(level->Number(), static_cast<uint32_t>(c.level));
+        ASSERT_TRUE(Tap<MainWindow>("Play"));
+        Frames(5);
+        EXPECT_EQ(Visible<InputHintWindow>(), c.hint);
+        EXPECT_TRUE(Visible<ProductCounterPresenter>());
+        ResetAll();
+        ResetGame();
+        SetUp();
+    }
 }
 
 TEST_F(LevelFlowTest, APauseSavesOnceAndAResumeDoesNotSave) {

@@ -341,26 +341,37 @@ TEST_F(LevelBuilderTest, TheValidatorNamesWhatALevelLacks) {
 
 TEST(LevelPlaythroughJudge, WinsWithTwoAndNeedsSteeringToScoreWell) {
     using game::PlaythroughResult;
-    auto run = [](bool won, int score) {
+    auto run = [](bool won, int score, bool finished = true) {
         PlaythroughResult r;
-        r.finished = true;
+        r.finished = finished;
         r.won = won;
         r.score = score;
         return r;
     };
+    auto failed = [](const char* error) {
+        PlaythroughResult r;
+        r.error = error;
+        return r;
+    };
     struct Case {
         PlaythroughResult steered, unsteered;
-        size_t problems;
+        std::vector<std::string> problems;
     };
-    PlaythroughResult broken;
-    broken.error = "scene missing";
     const Case cases[] = {
-        {run(true, 12), run(false, 1), 0}, {run(true, 2), run(false, 0), 0},  {run(true, 12), run(true, 8), 0},
-        {run(true, 12), run(true, 9), 1},  {run(false, 1), run(false, 0), 1}, {run(true, 3), run(true, 3), 1},
-        {broken, run(false, 0), 1},
+        {run(true, 12), run(false, 1), {}},
+        {run(true, 2), run(false, 0), {}},
+        {run(true, 12), run(true, 8), {}}, // two thirds of 12
+        {run(true, 12), run(true, 9), {"a run without steering scores 9, not clearly less than 12"}},
+        {run(true, 3), run(true, 3), {"a run without steering scores 3, not clearly less than 3"}},
+        {run(false, 1), run(false, 0), {"the bot did not win (score 1, 2 needed)"}},
+        {run(false, 5), run(false, 0), {"the bot did not win (score 5, 2 needed)"}}, // lost with a pile
+        {run(false, 0, false), run(false, 0),
+         {"the bot never reached the finish", "the bot did not win (score 0, 2 needed)"}},
+        {failed("scene missing"), run(false, 0), {"steered run failed: scene missing"}},
+        {run(true, 12), failed("timed out"), {"unsteered run failed: timed out"}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(game::LevelPlaythrough::Judge(c.steered, c.unsteered).size(), c.problems)
+        EXPECT_EQ(game::LevelPlaythrough::Judge(c.steered, c.unsteered), c.problems)
             << c.steered.score << " vs " << c.unsteered.score;
 }
 

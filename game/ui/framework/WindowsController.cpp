@@ -74,15 +74,11 @@ void WindowsController::HideVisibleStack() {
     for (Window* w : copy) w->Hide();
 }
 
+// Through the normal close bookkeeping: a closed window is destroyed, so one
+// left in the visible stack or the registry would be a dangling entry.
 void WindowsController::CloseVisibleStack() {
     auto copy = _visibleWindows;
-    for (Window* w : copy) {
-        w->OnShow.Remove(this, &WindowsController::OnWindowShow);
-        w->OnHide.Remove(this, &WindowsController::OnWindowHide);
-        w->OnClose.Remove(this, &WindowsController::OnWindowClose);
-        w->OnAfterClose.Remove(this, &WindowsController::OnAfterWindowClose);
-        w->Close();
-    }
+    for (Window* w : copy) w->Close();
 }
 
 void WindowsController::SortWindows() {

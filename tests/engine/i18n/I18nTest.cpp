@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/Prefs.h"
@@ -77,16 +78,20 @@ TEST_F(Localisation, CurrentLanguageIsStoredAndRaisesOneChange) {
 }
 
 TEST_F(Localisation, DefaultsToASystemLanguageTheTableHasElseTheFirst) {
-    ASSERT_TRUE(I18n::LoadFromText(SMALL, "small.json"));
-    std::string expected = "English";
-    for (const std::string& code : I18n::SystemLanguages()) {
-        if (code == "ru") {
-            expected = "Russian";
-            break;
-        }
-        if (code == "en") break;
+    // The system's preferred locales, first choice first.
+    const struct { const char* locales; const char* want; } cases[] = {
+        {"ru_RU,en_GB", "Russian"}, {"en_US,ru", "English"}, {"fr_FR,ru_RU", "Russian"},
+        {"fr_FR,de", "English"},    {"tlh,ru", "Russian"},  // a disabled language is passed over
+        {"", "English"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locales);
+        SDL_SetHint(SDL_HINT_PREFERRED_LOCALES, c.locales);
+        I18n::Reset();
+        ASSERT_TRUE(I18n::LoadFromText(SMALL, "small.json"));
+        EXPECT_EQ(I18n::CurrentLanguage(), c.want);
     }
-    EXPECT_EQ(I18n::CurrentLanguage(), expected);
+    SDL_SetHint(SDL_HINT_PREFERRED_LOCALES, nullptr);
 }
 
 TEST_F(Localisation, DamagedTablesAreRefusedAndKeepTheOldOne) {

@@ -48,6 +48,9 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         Resources::SetRoot(TROLLEON_TEST_RESOURCES);
+        // One window per run: another drawing test may have left its own open,
+        // of another size.
+        if (Window::IsOpen()) Window::Close();
         ASSERT_TRUE(Window::Open(540, 960, true, "UI render test")) << "no offscreen GLES3 context";
     }
     void TearDown() override {

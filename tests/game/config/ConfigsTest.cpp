@@ -365,11 +365,13 @@ TEST(Configs, ForeachWalksSubclassesInTableOrder) {
 }
 
 TEST(Configs, IdsAndHashes) {
-    EXPECT_EQ(Configs::ID("@game_levels"), game::Hash::CRC28("game_levels.conf.js"));
-    EXPECT_EQ(Configs::ID("@time_rewards/daily_reward"), game::Hash::CRC28("time_rewards/daily_reward.conf.js"));
+    // The low 28 bits of the CRC-32 of "<id without @>.conf.js", worked out
+    // once with another CRC-32 implementation; shipped bundles carry these.
+    EXPECT_EQ(Configs::ID("@game_levels"), 84305251u);
+    EXPECT_EQ(Configs::ID("@time_rewards/daily_reward"), 238185153u);
     EXPECT_EQ(game::Hash::CRC32("123456789"), 0xCBF43926u); // the standard check value
     EXPECT_EQ(game::Hash::CRC28("ConfBase"), 176178415u);
-    EXPECT_EQ(game::Hash::CRC20("ConfBase"), game::Hash::CRC32("ConfBase") & 0xFFFFFu);
+    EXPECT_EQ(game::Hash::CRC20("ConfBase"), 17647u);
     uint32_t first = Configs::GenId();
     EXPECT_GE(first, Configs::MIN_GEN_ID);
     EXPECT_EQ(Configs::GenId(), first + 1);

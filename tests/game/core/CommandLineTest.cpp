@@ -21,6 +21,13 @@ TEST(CommandLineTest, ParsesTheDocumentedOptions) {
     EXPECT_EQ(c.dataDir, "/tmp/d");
     EXPECT_EQ(c.level, 3);
     EXPECT_EQ(c.levels, 2);
+
+    auto t = CommandLine::Parse({"--script", "s.txt", "--size", "360x780", "--now", "2026-12-26T09:00:00Z", "--test-window"});
+    EXPECT_TRUE(t.testWindow);
+    EXPECT_EQ(t.script, "s.txt");
+    EXPECT_EQ(t.width, 360);
+    EXPECT_EQ(t.height, 780);
+    EXPECT_EQ(t.now.value(), 1798275600);
 }
 
 TEST(CommandLineTest, RejectsBadArgumentsNamingThem) {
@@ -35,6 +42,9 @@ TEST(CommandLineTest, RejectsBadArgumentsNamingThem) {
         {{"--fly"}, "unknown option --fly"},
         {{"--at-frame", "5"}, "--at-frame needs --screenshot"},
         {{"--data-dir", ""}, "--data-dir needs a value"},
+        {{"--size", "405"}, "--size: \"405\" is not a size such as 405x720"},
+        {{"--size", "40x720"}, "--size: \"40x720\" is not a size such as 405x720"},
+        {{"--now", "26.12.2026"}, "--now: \"26.12.2026\" is not a date such as 2026-12-26T09:00:00Z"},
     };
     for (auto& c : cases) {
         try {

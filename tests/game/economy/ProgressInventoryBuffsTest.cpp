@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/game/economy/EconomyFixture.h"
 
 using namespace game;
@@ -78,6 +80,35 @@ TEST_F(ProgressTest, EveryTutorialLevelIsPlayedOnceInItsOrder) {
     EXPECT_EQ(P().LevelId(), 2u);
 }
 
+TEST_F(ProgressTest, AGameSavedAfterAnyWinResumesAtTheLevelPlayWouldGoOnWith) {
+    // Three tutorial levels: saved right after the last of them (c = T) the
+    // game used to come back with the tutorial again.
+    GameSettings::Load(MakeLevels({{1, L::TUTORIAL}, {2, L::TUTORIAL}, {3, L::TUTORIAL}, {11, L::COMMON}, {12, L::COMMON},
+                                   {13, L::COMMON}, {14, L::COMMON}},
+                                  {11, 12, 13, 14}, {{L::COMMON}}),
+                       MakeBuffs({}));
+    for (int wins = 0; wins <= 5; ++wins) { // through the tutorial and the default sequence
+        Save::Reset();
+        NewGame();
+        for (int i = 0; i < wins; ++i) P().IncLevel();
+        const uint32_t next = P().LevelId();
+        DataGame d;
+        P().Save(d);
+        Save::Reset();
+        P().Load(d);
+        EXPECT_EQ(P().LevelId(), next) << "after " << wins << " wins";
+        EXPECT_EQ(P().CompletedLevels(), wins);
+    }
+    Save::Reset();
+    NewGame();
+    for (int i = 0; i < 3; ++i) P().IncLevel();
+    DataGame d;
+    P().Save(d);
+    Save::Reset();
+    P().Load(d);
+    EXPECT_EQ(P().LevelId(), 11u) << "the first level after the tutorial";
+}
+
 TEST_F(ProgressTest, APositionPastTheSequenceLoadsANewPatternAndNoTutorialStartsAtDefault) {
     GameSettings::Load(MakeLevels({{11, L::COMMON}, {12, L::COMMON}}, {12, 11}, {{L::COMMON}}), MakeBuffs({}));
     NewGame();
@@ -120,6 +151,32 @@ TEST_F(InventoryTest, ConsumablesNeverGoBelowZero) {
     } catch (const engine::Exception& e) {
         EXPECT_STREQ(e.what(), "Invalid config: 424242");
     }
+}
+
+// A save holding 4294967290 coins that wins 61 used to wrap round to 55.
+TEST_F(InventoryTest, AmountsStopAtTheLargestValueInsteadOfWrapping) {
+    constexpr uint32_t MAX = 4294967295u;
+    I().SetOrCreatePurchasedItem(EnumHelper::COIN_ID, 4294967290u);
+    EXPECT_EQ(I().AddConsumableItem(EnumConsumable::COIN, 61), MAX);
+    EXPECT_EQ(I().AddConsumableItem(EnumConsumable::COIN, 1), MAX);
+    EXPECT_EQ(I().RemoveConsumableItem(EnumConsumable::COIN, 5), MAX - 5); // still spendable
+
+    I().SetOrCreatePurchasedItem(EnumHelper::KEY_ID, MAX - 1);
+    EXPECT_EQ(I().AddConsumableItem(EnumConsumable::KEY, 3), MAX);
+
+    I().AddPurchaseItem(PLAIN, MAX - 2);
+    I().AddPurchaseItem(PLAIN, 10);
+    EXPECT_EQ(I().GetItemAmount(PLAIN), MAX);
+
+    // Two entries of one id (possible in an edited save) sum without wrapping too.
+    DataGame d;
+    d.inventory.purchased = {DataItem(), DataItem()};
+    for (DataItem& e : d.inventory.purchased) {
+        e.protoId = HAT;
+        e.amount = MAX - 1;
+    }
+    I().Load(d);
+    EXPECT_EQ(I().GetItemAmount(HAT), MAX);
 }
 
 TEST_F(InventoryTest, EquipRespectsSlotsAndSaveRoundTrips) {
@@ -176,4 +233,47 @@ TEST_F(BuffsTest, LevelsPricesAndUpgradeLimits) {
     } catch (const engine::InvalidOperationException& e) {
         EXPECT_STREQ(e.what(), "The config contains a duplicate buff.");
     }
+}
+
+// Every change the player can make to a saved model asks for a save at the
+// end of the frame; reading never does.
+class SaveMarksTest : public testing_support::EconomyTest {};
+
+TEST_F(SaveMarksTest, EveryChangeOfASavedModelMarksTheSaveAndReadsDoNot) {
+    GameSettings::Load(MakeLevels({{1, L::TUTORIAL}, {11, L::COMMON}, {12, L::COMMON}}, {11, 12}),
+                       MakeBuffs({{EnumBuffType::BUFF1, {10, 20, 30}}}));
+    DataGame fresh;
+    Save::Progress().Load(fresh);
+    Save::Inventory().Load(fresh);
+    Save::Buffs().Load(fresh);
+    Inventory& inv = Save::Inventory();
+    inv.AddPurchaseItem(SKIN_A, 1);
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"coins added", [&] { inv.AddConsumableItem(EnumConsumable::COIN, 5); }},
+        {"coins taken", [&] { inv.RemoveConsumableItem(EnumConsumable::COIN, 2); }},
+        {"item bought", [&] { inv.AddPurchaseItem(SKIN_B, 1); }},
+        {"amount set", [&] { inv.SetOrCreatePurchasedItem(HAT, 3); }},
+        {"item equipped", [&] { inv.TryEquipItem(SKIN_A); }},
+        {"level won", [&] { Save::Progress().IncLevel(); }},
+        {"reward item", [&] { Save::Progress().GetLevelReward().SetItem(SKIN_B); }},
+        {"reward progress", [&] { Save::Progress().GetLevelReward().SetProgress(30.f); }},
+        {"reward reset", [&] { Save::Progress().GetLevelReward().ResetItemWithProgress(); }},
+        {"buff upgraded", [&] { Save::Buffs().UpgradeLevel(EnumBuffType::BUFF1); }},
+    };
+    for (auto& [what, change] : changes) {
+        PersistentChanges::Take();
+        change();
+        EXPECT_TRUE(PersistentChanges::Take()) << what;
+    }
+    PersistentChanges::Take();
+    (void)inv.GetConsumableItemAmount(EnumConsumable::COIN);
+    (void)inv.IsEquippedItem(SKIN_A);
+    (void)Save::Progress().LevelId();
+    (void)Save::Buffs().GetLevel(EnumBuffType::BUFF1);
+    DataGame d;
+    Save::Progress().Save(d);
+    inv.Save(d);
+    Save::Progress().Load(d);
+    inv.Load(d);
+    EXPECT_FALSE(PersistentChanges::Pending()) << "reads, saves and loads change nothing the file does not hold";
 }

@@ -41,9 +41,14 @@ TEST_F(ShopsTest, MarketBuildsSectionsAndBuyingNeedsExactlyThePrice) {
     EXPECT_EQ(shop.GetItemShopState(skin), ItemShopState::Purchased);
     shop.TryEquipItem(skin);
     EXPECT_EQ(shop.GetItemShopState(skin), ItemShopState::Equipment);
-    // A consumable held in any amount reads as owned.
-    I().AddConsumableItem(EnumConsumable::KEY, 0);
-    EXPECT_EQ(shop.GetItemShopState(shop.GetItemAt(3)), ItemShopState::Purchased);
+    // A pack of a consumable never reads as owned, however many the player holds:
+    // it can be bought again.
+    I().AddConsumableItem(EnumConsumable::KEY, 3);
+    EXPECT_EQ(shop.GetItemShopState(shop.GetItemAt(3)), ItemShopState::NotPurchased);
+    I().AddConsumableItem(EnumConsumable::COIN, 60);
+    EXPECT_EQ(shop.TryBuyItem(shop.GetItemAt(3)), PurchaseResult::Purchased);
+    EXPECT_EQ(shop.TryBuyItem(shop.GetItemAt(3)), PurchaseResult::Purchased);
+    EXPECT_EQ(I().GetConsumableItemAmount(EnumConsumable::KEY), 9u);
     // Slot NONE: wearing changes nothing.
     I().AddConsumableItem(EnumConsumable::COIN, 10);
     shop.TryBuyItem(shop.GetItemAt(2));
@@ -91,6 +96,15 @@ TEST_F(ShopsTest, LevelRewardStepsAndRandomisation) {
     Save::Progress().GetLevelReward().SetProgress(100.f);
     LevelRewardProgression fresh("@test/rewards");
     EXPECT_FLOAT_EQ(fresh.Progress(), 0.f);
+
+    // With two not owned, a new choice is always the other one, never the current.
+    for (int round = 0; round < 10; ++round) {
+        const uint32_t current = round % 2 ? SKIN_B : SKIN_A;
+        const uint32_t other = round % 2 ? SKIN_A : SKIN_B;
+        Save::Progress().GetLevelReward().ChangeItemWithProgress(current, 100.f);
+        fresh.TryRandomizeNewItem(5.f);
+        EXPECT_EQ(Save::Progress().GetLevelReward().ItemId(), other) << "round " << round;
+    }
 
     // Granting: with one not-owned item left, which is current, it is chosen again.
     Save::Progress().GetLevelReward().ChangeItemWithProgress(SKIN_B, 100.f);

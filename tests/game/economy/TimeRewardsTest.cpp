@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "game/economy/DailyReward.h"
 #include "game/economy/OfflineReward.h"
 #include "game/economy/TimeRewards.h"
@@ -53,6 +55,24 @@ TEST_F(TimeRewardsTest, DaysCycleAndOwnedUniquesFallBackToReserve) {
     Save::Inventory().AddPurchaseItem(SKIN_A, 1);
     EXPECT_EQ(daily.GetItemForTheDay(0).item.amount, 100u); // unique owned: the reserve
     EXPECT_THROW(daily.GetItemForTheDay(3), engine::ArgumentOutOfRangeException);
+}
+
+TEST_F(TimeRewardsTest, AClaimOrAResetMarksTheSave) {
+    DailyReward daily(Days(3));
+    OfflineReward offline(std::make_shared<ConfOfflineReward>());
+    DataGame fresh;
+    daily.Load(fresh);
+    offline.Load(fresh);
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"daily claimed", [&] { daily.GetReward(); }},
+        {"daily reset", [&] { daily.ResetReward(); }},
+        {"offline reset", [&] { offline.ResetTime(); }},
+    };
+    for (auto& [what, change] : changes) {
+        PersistentChanges::Take();
+        change();
+        EXPECT_TRUE(PersistentChanges::Take()) << what;
+    }
 }
 
 TEST_F(TimeRewardsTest, AWholeMissedDayResetsOnLoad) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/vcam/CameraBrain.h"
@@ -24,28 +26,40 @@ protected:
     CameraBrain* brain = nullptr;
 };
 
-TEST_F(HitShakeTest, GroundObstacleHitsShakeTheCamera) {
+// A ground obstacle the runner walks into and a hanging one striking the pile
+// each shake the camera; nothing shakes it before the hit.
+struct ShakeCase {
+    const char* obstacle;
+    float at;
+    bool hanging; // struck by the pile's top product instead of walked into
+};
+
+class HitShakeCases : public HitShakeTest, public ::testing::WithParamInterface<ShakeCase> {};
+
+TEST_P(HitShakeCases, ObstacleHitShakesTheCamera) {
     ASSERT_NE(brain, nullptr);
+    const ShakeCase& c = GetParam();
     PlayerCharacter* runner = Runner({0.f, 0.f, 0.f}, 4);
-    Spawn("Obstacles/ExplosiveBarrel", {0.f, 0.f, 3.f});
+    GameObject* obstacle = Spawn(c.obstacle, {0.f, 0.f, c.at});
     Step(40);
     EXPECT_FALSE(brain->IsShaking());
-    Walk(*runner, 2.4f);
+    if (c.hanging) {
+        Collision hit;
+        CollectableProduct* top = runner->Cart()->VisibleElements().back()->Product.Get();
+        hit.collider = top->GetComponent<Collider>();
+        static_cast<Component*>(obstacle->GetComponentInChildren<HangingObstacle>())->OnCollisionEnter(hit);
+        Step();
+    } else {
+        Walk(*runner, 2.4f);
+    }
     EXPECT_TRUE(brain->IsShaking());
 }
 
-TEST_F(HitShakeTest, AHangingObstacleStrikeShakesTheCamera) {
-    ASSERT_NE(brain, nullptr);
-    PlayerCharacter* runner = Runner({0.f, 0.f, 0.f}, 4);
-    GameObject* sign = Spawn("Obstacles/HangingSign", {0.f, 0.f, 6.f});
-    Step(40);
-    EXPECT_FALSE(brain->IsShaking());
-    Collision c;
-    CollectableProduct* top = runner->Cart()->VisibleElements().back()->Product.Get();
-    c.collider = top->GetComponent<Collider>();
-    static_cast<Component*>(sign->GetComponentInChildren<HangingObstacle>())->OnCollisionEnter(c);
-    Step();
-    EXPECT_TRUE(brain->IsShaking());
-}
+INSTANTIATE_TEST_SUITE_P(Obstacles, HitShakeCases,
+                         ::testing::Values(ShakeCase{"Obstacles/ExplosiveBarrel", 3.f, false},
+                                           ShakeCase{"Obstacles/HangingSign", 6.f, true}),
+                         [](const ::testing::TestParamInfo<ShakeCase>& info) {
+                             return std::string(info.param.hanging ? "HangingSign" : "ExplosiveBarrel");
+                         });
 
 } // namespace

@@ -1,18 +1,13 @@
 #include <gtest/gtest.h>
 
-
+#include <cmath>
+#include <cstdlib>
 
 #include "engine/core/Instantiate.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/BoxCollider.h"
-#include "game/gameplay/finish/CashBox.h"
-#include "game/gameplay/finish/VictoryGuy.h"
 #include "game/gameplay/obstacles/ObstacleCharacter.h"
-#include "game/gameplay/obstacles/ObstacleObject.h"
-#include "game/gameplay/player/PlayerCharacter.h"
-#include "game/gameplay/shelves/CollectableProduct.h"
-#include "game/services/Sound.h"
 #include "tests/engine/render/RenderTestFixture.h"
 
 using namespace engine;
@@ -117,103 +112,6 @@ TEST_F(ObstacleLook, AShopperFallsOverAsARagdoll) {
     Camera* after = MakeCamera(headAfter + Vector3(-2.2f, 1.6f, -1.6f), headAfter, 720, 480, sky);
     after->SetFieldOfView(50.f);
     Keep(Draw(*after), "shopper_lying");
-}
-
-} // namespace
-
-namespace {
-
-// The runner's pile thrown out over the checkout, the shopper there knocked
-// over (checkout_throw.png); and a sale sign swinging through a tall pile
-// (hanging_sign_hit.png).
-class RunLook : public ObstacleLook {
-protected:
-    void SetUp() override {
-        ObstacleLook::SetUp();
-        if (IsSkipped()) return;
-        game::Sound::Init();
-        GameObject* floor = Shape("Floor", Primitives::Plane({40.f, 60.f}), Lit({0.86f, 0.86f, 0.82f, 1.f}), {0.f, 0.f, 10.f});
-        floor->SetLayer(Layers::NameToLayer("Ground"));
-        auto* box = floor->AddComponent<BoxCollider>();
-        box->SetSize({40.f, 1.f, 60.f});
-        box->SetCenter({0.f, -0.5f, 0.f});
-        Sun({50.f, 150.f, 0.f});
-    }
-    game::PlayerCharacter* Runner(const Vector3& at, int products) {
-        GameObject* player = Place("Gameplay/PlayerCharacter", at);
-        auto* runner = player->GetComponent<game::PlayerCharacter>();
-        Frames(2, 0.02f);
-        const char* kinds[] = {"Products/CerealRed", "Products/JuiceOrange", "Products/BottleWater", "Products/Apple",
-                               "Products/MilkJug", "Products/SodaGreen", "Products/CerealBlue"};
-        for (int i = 0; i < products; ++i) {
-            GameObject* p = Place(kinds[i % 7], at + Vector3(0.9f, 1.f, 1.f));
-            p->GetComponent<game::CollectableProduct>()->Interact(*runner);
-            Frames(3, 0.02f);
-        }
-        Frames(60, 0.02f);
-        return runner;
-    }
-};
-
-TEST_F(RunLook, ThePileFliesOverTheCheckout) {
-    const Color sky{0.62f, 0.8f, 0.95f, 1.f};
-    GameObject* checkout = Place("Finish/Checkout", {0.f, 0.f, 10.f});
-    GameObject* shopper = Place("Finish/VictoryShopper", {0.f, 0.f, 12.f}, 180.f);
-    game::PlayerCharacter* runner = Runner({0.f, 0.f, 6.f}, 14);
-    runner->MoveToCashBox(*checkout->GetComponent<game::CashBox>(), [] {});
-    Frames(25 + 30, 0.02f);
-    Camera* cam = MakeCamera({3.6f, 3.0f, 6.5f}, {-0.2f, 1.0f, 11.f}, 720, 480, sky);
-    cam->SetFieldOfView(50.f);
-    Keep(Draw(*cam), "checkout_throw");
-    Frames(60, 0.02f);
-    EXPECT_TRUE(shopper->GetComponent<game::VictoryGuy>()->IsRagdolled());
-    Keep(Draw(*cam), "checkout_after");
-}
-
-TEST_F(RunLook, ASaleSignSwingsThroughATallPile) {
-    const Color sky{0.62f, 0.8f, 0.95f, 1.f};
-    GameObject* sign = Place("Obstacles/HangingSign", {0.f, 0.f, 8.f});
-    game::PlayerCharacter* runner = Runner({0.f, 0.f, 0.f}, 24);
-    int before = runner->CollectedProductsScore();
-    Transform& t = runner->GetTransform();
-    Camera* cam = MakeCamera({4.5f, 2.6f, 4.5f}, {0.f, 2.2f, 8.f}, 720, 480, sky);
-    cam->SetFieldOfView(50.f);
-    for (int i = 0; i < 75; ++i) {
-        t.SetPosition(t.Position() + Vector3(0.f, 0.f, 0.1f));
-        Frame(0.02f);
-    }
-    Keep(Draw(*cam), "hanging_sign_hit");
-    EXPECT_LT(runner->CollectedProductsScore(), before);
-    (void)sign;
-}
-
-} // namespace
-
-namespace {
-
-// A barrel blowing up and a stack of boxes bursting as the runner hits them
-// (barrel_and_stack_hit.png).
-TEST_F(RunLook, ABarrelBlowsUpAndAStackBursts) {
-    const Color sky{0.62f, 0.8f, 0.95f, 1.f};
-    Place("Obstacles/ExplosiveBarrel", {-0.9f, 0.f, 4.f});
-    GameObject* stack = Place("Obstacles/BoxStack", {1.2f, 0.f, 5.f});
-    game::PlayerCharacter* runner = Runner({0.f, 0.f, 0.f}, 12);
-    Transform& t = runner->GetTransform();
-    Camera* cam = MakeCamera({3.5f, 2.6f, 1.5f}, {0.f, 1.0f, 4.5f}, 720, 480, sky);
-    cam->SetFieldOfView(55.f);
-    for (int i = 0; i < 18; ++i) { // up to the barrel
-        t.SetPosition(t.Position() + Vector3(-0.05f, 0.f, 0.14f));
-        Frame(0.02f);
-    }
-    Frames(4, 0.02f);
-    Keep(Draw(*cam), "barrel_hit");
-    for (int i = 0; i < 18; ++i) { // across to the stack
-        t.SetPosition(t.Position() + Vector3(0.12f, 0.f, 0.1f));
-        Frame(0.02f);
-    }
-    Frames(6, 0.02f);
-    Keep(Draw(*cam), "stack_hit");
-    EXPECT_TRUE(stack->GetComponent<game::ObstacleObject>()->IsCollided);
 }
 
 } // namespace

@@ -160,9 +160,12 @@ TEST_F(ObstacleTest, ExplosionImpulseFallsOffToZeroAtTheRadius) {
     auto* root = GameObject::Create("Stack");
     root->GetTransform().SetPosition({0.f, 5.f, 0.f});
     auto* stack = root->AddComponent<ObstacleObject>();
-    const float distances[] = {0.5f, 2.5f, 5.f, 7.5f, 9.9f, 10.5f};
+    // Force 10 at the centre, radius 10: the velocity change at each distance.
+    const struct { float distance, speed; } expected[] = {{0.5f, 9.5f}, {2.5f, 7.5f}, {5.f, 5.f},
+                                                          {7.5f, 2.5f}, {9.9f, 0.1f}, {10.5f, 0.f}};
     std::vector<Rigidbody*> pieces;
-    for (float d : distances) {
+    for (auto [d, speed] : expected) {
+        (void)speed;
         auto* piece = GameObject::Create("Piece");
         piece->GetTransform().SetParent(&root->GetTransform(), false);
         piece->GetTransform().SetLocalPosition({d, 0.f, 0.f});
@@ -177,10 +180,9 @@ TEST_F(ObstacleTest, ExplosionImpulseFallsOffToZeroAtTheRadius) {
     stack->PlayCollideEffects();
     Step();
     for (size_t i = 0; i < pieces.size(); ++i) {
-        SCOPED_TRACE(distances[i]);
+        SCOPED_TRACE(expected[i].distance);
         EXPECT_FALSE(pieces[i]->IsKinematic());
-        float expected = distances[i] < 10.f ? 10.f * (1.f - distances[i] / 10.f) : 0.f;
-        EXPECT_NEAR(pieces[i]->Velocity().x, expected, 0.05f);
+        EXPECT_NEAR(pieces[i]->Velocity().x, expected[i].speed, 0.05f);
         EXPECT_NEAR(pieces[i]->Velocity().y, 0.f, 1e-3f);
     }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Random.h"
 #include "game/gameplay/pile/SpringDamper.h"
@@ -18,16 +19,16 @@ constexpr float EPS = 1e-4f;
 TEST_F(PlayerCartTest, SpiralWindsUpAndInward) {
     auto* runner = SpawnRunner();
     PlayerCart& cart = *runner->Cart();
-    // The k-th visible place: 0.1 k high, radius 1 - 0.03 k, turned 60 k degrees.
-    for (int k : {0, 1, 3, 6, 15, 29, 30}) {
-        Vector3 o = cart.GetOffset(k / 30.f);
-        EXPECT_NEAR(o.y, 0.1f * k, EPS) << k;
-        EXPECT_NEAR(std::hypot(o.x, o.z), 1.f - 0.03f * k, EPS) << k;
-        if (std::hypot(o.x, o.z) > 0.2f) {
-            Vector3 expected = Quat::AngleAxis(60.f * k, Vec3::up) * Vec3::forward;
-            EXPECT_NEAR(o.x / std::hypot(o.x, o.z), expected.x, 1e-3f) << k;
-            EXPECT_NEAR(o.z / std::hypot(o.x, o.z), expected.z, 1e-3f) << k;
-        }
+    // The k-th of thirty visible places: 0.1 k high, radius 1 - 0.03 k, turned
+    // 60 k degrees from forward toward the right (worked out by hand).
+    const struct { int k; Vector3 at; } places[] = {
+        {0, {0.f, 0.f, 1.f}},         {1, {0.84f, 0.1f, 0.485f}},   {3, {0.f, 0.3f, -0.91f}},
+        {6, {0.f, 0.6f, 0.82f}},      {15, {0.f, 1.5f, -0.55f}},    {29, {-0.1126f, 2.9f, 0.065f}},
+        {30, {0.f, 3.f, 0.1f}},
+    };
+    for (const auto& p : places) {
+        Vector3 o = cart.GetOffset(p.k / 30.f);
+        EXPECT_LT(Vec3::Distance(o, p.at), 1e-3f) << p.k << ": " << o.x << ", " << o.y << ", " << o.z;
     }
 }
 
@@ -86,11 +87,17 @@ TEST_F(PlayerCartTest, OnlyThirtyShowTheOverflowIsKeptHidden) {
 
 struct LossCase {
     int collected, lose, visibleAfter, hiddenAfter;
+    std::vector<int> dropped; // collection order of the products lost
 };
 
 TEST_F(PlayerCartTest, ObstacleLossesTakeHiddenProductsFirstThenTheTop) {
-    for (LossCase c : {LossCase{33, 5, 28, 0}, LossCase{33, 0, 30, 3}, LossCase{10, 3, 7, 0}, LossCase{4, 9, 0, 0},
-                       LossCase{40, 4, 30, 6}}) {
+    // The first thirty collected are the visible pile, the rest the hidden
+    // overflow in order: the newest hidden go first, then the pile's top.
+    const LossCase cases[] = {
+        {33, 5, 28, 0, {28, 29, 30, 31, 32}}, {33, 0, 30, 3, {}},          {10, 3, 7, 0, {7, 8, 9}},
+        {4, 9, 0, 0, {0, 1, 2, 3}},           {40, 4, 30, 6, {36, 37, 38, 39}},
+    };
+    for (const LossCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.collected << " lose " << c.lose);
         auto* runner = SpawnRunner();
         PlayerCart& cart = *runner->Cart();
@@ -100,9 +107,10 @@ TEST_F(PlayerCartTest, ObstacleLossesTakeHiddenProductsFirstThenTheTop) {
         cart.DestroyProducts(static_cast<BaseObstacle*>(nullptr), c.lose);
         EXPECT_EQ(cart.VisibleProductsCount(), c.visibleAfter);
         EXPECT_EQ(cart.HiddenProductsCount(), c.hiddenAfter);
-        int dropped = 0;
-        for (auto* p : products) dropped += p->IsDropped;
-        EXPECT_EQ(dropped, std::min(c.lose, c.collected));
+        std::vector<int> dropped;
+        for (int i = 0; i < static_cast<int>(products.size()); ++i)
+            if (products[i]->IsDropped) dropped.push_back(i);
+        EXPECT_EQ(dropped, c.dropped);
         // What is left of the visible pile is its bottom.
         for (int i = 0; i < c.visibleAfter; ++i) EXPECT_EQ(cart.VisibleElements()[i].Get(), visible[i]);
         for (size_t i = c.visibleAfter; i < visible.size(); ++i) EXPECT_TRUE(visible[i]->Product->IsDropped);

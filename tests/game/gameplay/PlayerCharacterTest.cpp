@@ -101,8 +101,10 @@ TEST_F(PlayerCharacterTest, HandsReachForTheNearestProductAndDriftBackToRest) {
     Frames(120);
     EXPECT_TRUE(hands->LeftHandOnShelf());
     EXPECT_FALSE(hands->RightHandOnShelf());
-    Vector3 goal = restL + Vec3::ProjectOnPlane(near->GetTransform().Position() - restL, Vec3::forward) + Vec3::up * 0.25f;
-    EXPECT_LT(Vec3::Distance(left.Position(), goal), 1e-3f);
+    // Level with the product (-1, 1.5) and a quarter above it, not forward of rest.
+    EXPECT_NEAR(left.Position().x, -1.f, 1e-3f);
+    EXPECT_NEAR(left.Position().y, 1.75f, 1e-3f);
+    EXPECT_NEAR(left.Position().z, restL.z, 1e-3f);
     EXPECT_LT(Vec3::Distance(right.Position(), restR), 1e-3f);
     EXPECT_LT(Quat::Angle(left.LocalRotation(), Quat::Euler(-90.f, 0.f, 45.f)), 0.1f);
 
@@ -112,7 +114,7 @@ TEST_F(PlayerCharacterTest, HandsReachForTheNearestProductAndDriftBackToRest) {
     EXPECT_EQ(hands->ReachableCount(), 0u);
     Vector3 from = left.Position();
     Frames(6);
-    EXPECT_NEAR(Vec3::Distance(left.Position(), from), 3.f * 6.f / 60.f, 1e-3f);
+    EXPECT_NEAR(Vec3::Distance(left.Position(), from), 0.3f, 1e-3f);
     Frames(120);
     EXPECT_LT(Vec3::Distance(left.Position(), restL), 1e-3f);
     EXPECT_LT(Quat::Angle(left.LocalRotation(), Quat::Euler(0.f, 45.f, 90.f)), 0.1f);

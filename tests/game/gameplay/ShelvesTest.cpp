@@ -191,12 +191,11 @@ TEST_F(ShelvesTest, AKnockOffProductFallsBesideTheRunnerOnce) {
     EXPECT_TRUE(product->IsFalling());
     EXPECT_EQ(runner->CollectedProductsScore(), 0);
     Frames(30);
-    // Half-way: over the straight line, on the arc toward the runner's side.
-    // Lands 1 unit toward the runner (at the origin) and 2 along its forward axis, at its height.
-    Vector3 start(-2.f, 1.2f, 4.f);
-    Vector3 toRunner = Vec3::Normalized(Vector3(2.f, 0.f, -4.f));
-    Vector3 end = Vector3(start.x, 0.f, start.z) + toRunner + Vector3(0.f, 0.f, 2.f);
-    EXPECT_LT(Vec3::Distance(product->GetTransform().Position(), MathfHelper::LerpPosition(start, end, 1.f, 0.5f)), 0.05f);
+    // From (-2, 1.2, 4) it lands 1 unit toward the runner (at the origin) and 2
+    // along its forward axis, on the floor: (-2 + 0.447, 0, 4 - 0.894 + 2).
+    // Half-way it is on an arc 1 above its start, over the straight line.
+    const Vector3 end(-1.5528f, 0.f, 5.1056f);
+    EXPECT_LT(Vec3::Distance(product->GetTransform().Position(), Vector3(-1.7764f, 1.4f, 4.5528f)), 0.05f);
     Frames(31);
     EXPECT_FALSE(product->IsFalling());
     EXPECT_LT(Vec3::Distance(product->GetTransform().Position(), end), 0.05f);

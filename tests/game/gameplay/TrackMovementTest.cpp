@@ -104,9 +104,10 @@ TEST_F(TrackMovementTest, TheRunnerCatchesUpWithTheFingerLeaningIntoTheTurn) {
     Frame();
     // Width 10 at size 1: the goal is 10 units out, reached at 10 units a second.
     float x = Character().LocalPosition().x;
-    EXPECT_NEAR(x, 10.f / 60.f, 1e-4f);
+    EXPECT_NEAR(x, 0.16667f, 1e-4f);
+    // Leaning by the distance still to go: 30 degrees at twice the width, 14.75 here.
     float yaw = Yaw();
-    EXPECT_NEAR(yaw, 30.f * (10.f - x) / 20.f, 0.05f);
+    EXPECT_NEAR(yaw, 14.75f, 0.05f);
     Frames(30);
     float yawLater = Yaw();
     EXPECT_LT(yawLater, yaw);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -74,6 +75,34 @@ TEST(MsgPackWriter, BoolFloatAndHeaders) {
     EXPECT_EQ(Encode([](MsgPackWriter& w) { w.WriteRawHeader(65536); }), (Bytes{0xDB, 0x00, 0x01, 0x00, 0x00}));
 }
 
+// Each header form on both sides of where it gives way to the next.
+TEST(MsgPackWriter, HeadersChangeFormExactlyAtTheirLimits) {
+    struct Case {
+        uint32_t n;
+        Bytes array, raw;
+    } cases[] = {
+        {0, {0x90}, {0xA0}},
+        {15, {0x9F}, {0xAF}},
+        {16, {0xDC, 0x00, 0x10}, {0xB0}},
+        {31, {0xDC, 0x00, 0x1F}, {0xBF}},
+        {32, {0xDC, 0x00, 0x20}, {0xDA, 0x00, 0x20}},
+        {65535, {0xDC, 0xFF, 0xFF}, {0xDA, 0xFF, 0xFF}},
+        {65536, {0xDD, 0x00, 0x01, 0x00, 0x00}, {0xDB, 0x00, 0x01, 0x00, 0x00}},
+        {UINT32_MAX, {0xDD, 0xFF, 0xFF, 0xFF, 0xFF}, {0xDB, 0xFF, 0xFF, 0xFF, 0xFF}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Encode([&](MsgPackWriter& w) { w.WriteArrayHeader(c.n); }), c.array) << "array of " << c.n;
+        EXPECT_EQ(Encode([&](MsgPackWriter& w) { w.WriteRawHeader(c.n); }), c.raw) << "raw of " << c.n;
+    }
+    // A string's header follows its byte count the same way.
+    for (uint32_t n : {31u, 32u, 65535u, 65536u}) {
+        Bytes s = Encode([&](MsgPackWriter& w) { w.WriteString(std::string(n, 'a')); });
+        Bytes header = Encode([&](MsgPackWriter& w) { w.WriteRawHeader(n); });
+        ASSERT_EQ(s.size(), header.size() + n) << n;
+        EXPECT_TRUE(std::equal(header.begin(), header.end(), s.begin())) << n;
+    }
+}
+
 TEST(MsgPackWriter, StringHeaderCountsUtf8Bytes) {
     Bytes s31 = Encode([](MsgPackWriter& w) { w.WriteString(std::string(31, 'a')); });
     EXPECT_EQ(s31.size(), 32u);
@@ -110,6 +139,12 @@ TEST(MsgPackReader, DecodesEveryAcceptedForm) {
         {{0xD2, 0x80, 0, 0, 0}, TypePrefixes::Int32, [](auto& r) { EXPECT_EQ(r.ValueSigned, INT32_MIN); }},
         {{0xD3, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE}, TypePrefixes::Int64, [](auto& r) { EXPECT_EQ(r.ValueSigned64, -2); }},
         {{0xDA, 0x01, 0x00}, TypePrefixes::Raw16, [](auto& r) { EXPECT_EQ(r.Length, 256u); }},
+        {{0xDA, 0xFF, 0xFF}, TypePrefixes::Raw16, [](auto& r) { EXPECT_EQ(r.Length, 65535u); }},
+        {{0xCD, 0xFF, 0xFF}, TypePrefixes::UInt16, [](auto& r) { EXPECT_EQ(r.ValueUnsigned, 65535u); }},
+        {{0xCE, 0, 1, 0, 0}, TypePrefixes::UInt32, [](auto& r) { EXPECT_EQ(r.ValueUnsigned, 65536u); }},
+        {{0xDC, 0xFF, 0xFF}, TypePrefixes::Array16, [](auto& r) { EXPECT_EQ(r.Length, 65535u); }},
+        {{0xDE, 0xFF, 0xFF}, TypePrefixes::Map16, [](auto& r) { EXPECT_EQ(r.Length, 65535u); }},
+        {{0xDF, 0, 1, 0, 0}, TypePrefixes::Map32, [](auto& r) { EXPECT_EQ(r.Length, 65536u); }},
         {{0xDB, 0, 1, 0, 0}, TypePrefixes::Raw32, [](auto& r) { EXPECT_EQ(r.Length, 65536u); }},
         {{0xDC, 0, 0x10}, TypePrefixes::Array16, [](auto& r) { EXPECT_EQ(r.Length, 16u); }},
         {{0xDD, 0, 1, 0, 0}, TypePrefixes::Array32, [](auto& r) { EXPECT_EQ(r.Length, 65536u); }},

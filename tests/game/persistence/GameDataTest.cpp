@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+
 #include "engine/core/Prefs.h"
 #include "game/core/Log.h"
 #include "game/core/Settings.h"
@@ -237,7 +241,7 @@ TEST_F(GameDataTest, SaveFromAnotherDeviceStartsNewAndIsKept) {
     model.completed = 1;
     ASSERT_TRUE(data.SaveLocal().IsOk());
     // The player's other progress is still on the disk.
-    EXPECT_EQ(persist_test::ReadBytes(File() + ".unreadable"), foreignBytes);
+    EXPECT_EQ(persist_test::ReadBytes(File() + ".unreadable.1"), foreignBytes);
 }
 
 TEST_F(GameDataTest, MissingOrDamagedSaveIsRecoveredFromWhatAnInterruptedSaveLeft) {
@@ -260,9 +264,9 @@ TEST_F(GameDataTest, MissingOrDamagedSaveIsRecoveredFromWhatAnInterruptedSaveLef
 
         ASSERT_TRUE(data.SaveLocal().IsOk());
         std::vector<std::string> expected{"game.dat"};
-        if (damaged) expected.push_back("game.dat.unreadable");
+        if (damaged) expected.push_back("game.dat.unreadable.1");
         EXPECT_EQ(SaveFiles(), expected);
-        std::filesystem::remove(File() + ".unreadable");
+        std::filesystem::remove(File() + ".unreadable.1");
         std::filesystem::remove(File());
     }
 }
@@ -314,4 +318,55 @@ TEST(AutoIncrementIdFactory, CountsFromOneAndRecognisesIdsInUse) {
     EXPECT_EQ(ids.NextId(), 11u);
     ids.Reset();
     EXPECT_EQ(ids.NextId(), 1u);
+}
+
+// A save that keeps failing (a full disk, a directory made read-only) is one
+// error line, not one per save; the next good save says so; the preference
+// store behaves the same.
+TEST_F(GameDataTest, AFailingSaveIsSaidOnceAndItsRecoveryOnce) {
+    GameData data(File(), "0.10.0");
+    CounterModel model;
+    data.RegisterPersistentStructure(&model);
+    data.TryLoadOrCreateNew();
+    auto count = [&](engine::LogLevel level, const std::string& text) {
+        return std::count_if(logged.begin(), logged.end(),
+                             [&](auto& l) { return l.first == level && l.second.find(text) != std::string::npos; });
+    };
+    logged.clear();
+    int fault = EACCES;
+    game::Persister::SetFaultHook([&](game::Persister::FileOp op, const std::string&) {
+        return op == game::Persister::FileOp::Open ? fault : 0;
+    });
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(data.SaveLocal().IsOk());
+    EXPECT_TRUE(data.IsSaveFailing());
+    EXPECT_EQ(count(engine::LogLevel::Error, "Progress could not be written to " + File() + ": IO_ERR(IO write error: "), 1);
+    EXPECT_EQ(count(engine::LogLevel::Error, "Permission denied"), 1);
+    fault = ENOSPC; // another failure is said again
+    EXPECT_FALSE(data.SaveLocal().IsOk());
+    EXPECT_EQ(count(engine::LogLevel::Error, "Progress could not be written to "), 2);
+    EXPECT_EQ(data.SaveFailures().FailuresInARow(), 6u);
+    EXPECT_EQ(data.SaveFailures().Unlogged(), 4u);
+    game::Persister::SetFaultHook({});
+    model.completed = 3;
+    ASSERT_TRUE(data.SaveLocal().IsOk());
+    EXPECT_FALSE(data.IsSaveFailing());
+    EXPECT_EQ(count(engine::LogLevel::Info, "Progress written to " + File() + " again after 6 failed attempts"), 1);
+    ASSERT_TRUE(data.SaveLocal().IsOk());
+    EXPECT_EQ(count(engine::LogLevel::Info, "again after"), 1);
+
+    // The preference store, in a directory that is a plain file.
+    persist_test::WriteBytes((DataDir() / "blocked").string(), std::vector<uint8_t>(4, 1));
+    engine::Prefs::Open((DataDir() / "blocked" / "prefs.json").string());
+    logged.clear();
+    for (int i = 0; i < 5; ++i) {
+        engine::Prefs::SetInt("sound_status", i);
+        EXPECT_FALSE(engine::Prefs::Save());
+    }
+    EXPECT_TRUE(engine::Prefs::IsFailing());
+    EXPECT_EQ(count(engine::LogLevel::Error, "Preferences could not be written to "), 1);
+    std::filesystem::remove(DataDir() / "blocked");
+    std::filesystem::create_directories(DataDir() / "blocked");
+    engine::Prefs::SetInt("sound_status", 1);
+    EXPECT_TRUE(engine::Prefs::Save());
+    EXPECT_EQ(count(engine::LogLevel::Info, "Preferences written to "), 1);
 }

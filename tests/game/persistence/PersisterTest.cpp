@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <regex>
+#include <cstdlib>
 #include <set>
 
+#include "engine/core/StringFormat.h"
 #include "game/persistence/AES.h"
 #include "tests/game/persistence/PersistTestSupport.h"
 
@@ -172,11 +173,20 @@ TEST_F(PersistTest, AStateThatCannotBeEncodedTouchesNoFile) {
 }
 
 TEST_F(PersistTest, TemporaryNameHasARandomPart) {
-    std::regex form(R"(.*/game\.dat\.~(0|1|0\.\d{1,9}|\d\.\d+e-\d+))");
+    // The part after ".~" is a number in [0, 1] written as the game writes
+    // numbers (it reads back to the same text).
+    const std::string prefix = file + ".~";
     std::set<std::string> names;
     for (int i = 0; i < 20; ++i) {
         std::string t = Persister::MakeTempPath(file);
-        EXPECT_TRUE(std::regex_match(t, form)) << t;
+        ASSERT_EQ(t.rfind(prefix, 0), 0u) << t;
+        std::string part = t.substr(prefix.size());
+        char* end = nullptr;
+        float r = std::strtof(part.c_str(), &end);
+        EXPECT_TRUE(!part.empty() && *end == '\0') << t;
+        EXPECT_GE(r, 0.f) << t;
+        EXPECT_LE(r, 1.f) << t;
+        EXPECT_EQ(engine::ToText(r), part) << t;
         names.insert(t);
     }
     EXPECT_GT(names.size(), 15u);
@@ -267,7 +277,7 @@ TEST_F(PersistTest, InjectedFailuresKeepThePreviousSave) {
     }
 }
 
-TEST_F(PersistTest, AnUnreadableSaveIsKeptOnceBeforeItIsOverwritten) {
+TEST_F(PersistTest, UnreadableSavesAreKeptNumberedNewestThree) {
     game::DataSave foreign = MakeSave(9);
     ASSERT_TRUE(Persister::SaveToFile(foreign, file, "another-device").IsOk());
     std::vector<uint8_t> foreignBytes = ReadBytes(file);
@@ -275,23 +285,47 @@ TEST_F(PersistTest, AnUnreadableSaveIsKeptOnceBeforeItIsOverwritten) {
 
     game::DataSave mine = MakeSave(1);
     ASSERT_TRUE(Persister::SaveToFile(mine, file, SECRET).IsOk());
-    EXPECT_EQ(ReadBytes(file + ".unreadable"), foreignBytes);
-    EXPECT_TRUE(Logged("Kept the unreadable save as " + file + ".unreadable", engine::LogLevel::Warning));
-    EXPECT_EQ(LoadedGeneration(file + ".unreadable", "another-device"), 9);
+    EXPECT_EQ(ReadBytes(file + ".unreadable.1"), foreignBytes);
+    EXPECT_TRUE(Logged("Kept the unreadable save as " + file + ".unreadable.1", engine::LogLevel::Warning));
+    EXPECT_EQ(LoadedGeneration(file + ".unreadable.1", "another-device"), 9);
 
     // Readable files are replaced as usual; the kept one stays as it was.
     game::DataSave later = MakeSave(2);
     ASSERT_TRUE(Persister::SaveToFile(later, file, SECRET).IsOk());
-    EXPECT_EQ(ReadBytes(file + ".unreadable"), foreignBytes);
-    EXPECT_EQ(ListDir(dir), (std::vector<std::string>{"game.dat", "game.dat.unreadable"}));
+    EXPECT_EQ(ReadBytes(file + ".unreadable.1"), foreignBytes);
+    EXPECT_EQ(ListDir(dir), (std::vector<std::string>{"game.dat", "game.dat.unreadable.1"}));
 
-    // A file damaged behind the game's back is noticed even after good saves, and replaces the older copy.
+    // A file damaged behind the game's back is noticed even after good saves;
+    // each one gets the next number and the first copy is not overwritten.
+    // Of five such files the newest three stay.
+    std::vector<std::vector<uint8_t>> damaged;
+    for (uint8_t b = 1; b <= 4; ++b) {
+        damaged.emplace_back(48, b);
+        WriteBytes(file, damaged.back());
+        game::DataSave again = MakeSave(2 + b);
+        ASSERT_TRUE(Persister::SaveToFile(again, file, SECRET).IsOk());
+        EXPECT_EQ(ReadBytes(file + ".unreadable.1").empty(), b >= 3) << "copy 1 goes once four are kept";
+    }
+    EXPECT_EQ(ListDir(dir), (std::vector<std::string>{"game.dat", "game.dat.unreadable.3", "game.dat.unreadable.4",
+                                                      "game.dat.unreadable.5"}));
+    EXPECT_EQ(ReadBytes(file + ".unreadable.3"), damaged[1]);
+    EXPECT_EQ(ReadBytes(file + ".unreadable.5"), damaged[3]);
+    EXPECT_EQ(LoadedGeneration(file), 6);
+}
+
+TEST_F(PersistTest, AFailedSaveOverAnUnreadableFileKeepsItOnceAndAnOldCopyCounts) {
+    WriteBytes(file + ".unreadable", std::vector<uint8_t>(32, 5)); // kept by an earlier version
     std::vector<uint8_t> garbage(48, 0xAB);
     WriteBytes(file, garbage);
-    game::DataSave again = MakeSave(3);
-    ASSERT_TRUE(Persister::SaveToFile(again, file, SECRET).IsOk());
-    EXPECT_EQ(ReadBytes(file + ".unreadable"), garbage);
-    EXPECT_EQ(LoadedGeneration(file), 3);
+    Persister::SetFaultHook([](Persister::FileOp op, const std::string&) { return op == Persister::FileOp::Rename ? EIO : 0; });
+    for (int i = 0; i < 3; ++i) {
+        game::DataSave s = MakeSave(1);
+        EXPECT_FALSE(Persister::SaveToFile(s, file, SECRET).IsOk());
+    }
+    Persister::SetFaultHook({});
+    EXPECT_EQ(ListDir(dir), (std::vector<std::string>{"game.dat", "game.dat.unreadable", "game.dat.unreadable.1"}));
+    EXPECT_EQ(Persister::KeptUnreadable(file), (std::vector<std::string>{file + ".unreadable", file + ".unreadable.1"}));
+    EXPECT_EQ(ReadBytes(file + ".unreadable.1"), garbage);
 }
 
 TEST_F(PersistTest, RecoveryTakesTheNewestReadableLeftover) {
@@ -355,4 +389,49 @@ TEST_F(PersistTest, WithoutHardLinksTheBackupIsACopy) {
     EXPECT_EQ(backup, before);
     EXPECT_EQ(ListDir(dir), std::vector<std::string>{"game.dat"});
     EXPECT_EQ(LoadedGeneration(file), 2);
+}
+
+// What counts as a leftover to recover from: a save that was completely
+// written under this file's leftover names, and nothing else.
+TEST_F(PersistTest, RecoveryReadsOnlyCompleteLeftoversOfThisSave) {
+    struct Case {
+        const char* name;
+        const char* leftover; // beside game.dat, which is missing
+        enum { GOOD, TORN, OTHER_SECRET } content;
+        bool recovered;
+    };
+    const Case cases[] = {
+        {"a finished temporary file", "game.dat.~0.5", Case::GOOD, true},
+        {"a backup alone", "game.dat.~0.5.bak", Case::GOOD, true},
+        {"a torn temporary file", "game.dat.~0.5", Case::TORN, false},
+        {"a save under another secret", "game.dat.~0.5", Case::OTHER_SECRET, false},
+        {"not a leftover name", "game.dat.old", Case::GOOD, false},
+        {"another save's leftover", "other.dat.~0.5", Case::GOOD, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& f : ListDir(dir)) fs::remove(dir / f);
+        const std::string path = (dir / c.leftover).string();
+        game::DataSave s = MakeSave(6);
+        if (c.content == Case::TORN) {
+            ASSERT_TRUE(Persister::DoSaveToFile(s, path, path + ".tmp", SECRET).IsOk());
+            std::vector<uint8_t> bytes = ReadBytes(path);
+            bytes.resize(bytes.size() / 2);
+            WriteBytes(path, bytes);
+        } else {
+            const std::string secret = c.content == Case::GOOD ? SECRET : std::string("another secret");
+            ASSERT_TRUE(Persister::DoSaveToFile(s, path, path + ".tmp", secret).IsOk());
+        }
+        game::DataSave loaded;
+        std::string from;
+        game::PersistError r = Persister::LoadFromBackups(loaded, file, SECRET, from);
+        if (c.recovered) {
+            ASSERT_TRUE(r.IsOk()) << r.ToString();
+            EXPECT_EQ(from, path);
+            EXPECT_EQ(loaded.local->progress.completed, 6u);
+        } else {
+            EXPECT_EQ(r.Code, PersistCode::NO_FILE) << r.ToString();
+            EXPECT_EQ(from, "");
+        }
+    }
 }

@@ -78,19 +78,30 @@ protected:
     }
 
     // How often the tool makes each system call while it saves over an existing file.
-    std::map<std::string, int> CountCalls(const std::vector<std::string>& names) {
+    // Calls of each kind a save makes: how many in all, and how many came
+    // before the tool first opened its temporary file (loading libraries,
+    // reading the old save), which a kill there cannot tell apart.
+    struct Calls {
+        std::map<std::string, int> total, beforeSave;
+    };
+    Calls CountCalls(const std::vector<std::string>& names) {
         std::string list;
         for (const auto& n : names) list += (list.empty() ? "" : ",") + n;
         std::string trace = (dir / "trace").string();
         EXPECT_EQ(Shell(TRACED + "-o " + trace + " -e trace=" + list + " " + Pack(2) + " >/dev/null 2>&1").exit, 0);
         std::ifstream in(trace);
-        std::map<std::string, int> counts;
+        Calls calls;
+        bool saving = false;
         std::string line;
         std::regex call(R"(^\d+\s+(\w+)\()");
         std::smatch m;
-        while (std::getline(in, line))
-            if (std::regex_search(line, m, call)) ++counts[m[1]];
-        return counts;
+        while (std::getline(in, line)) {
+            if (!std::regex_search(line, m, call)) continue;
+            if (!saving && m[1] == "openat" && line.find("game.dat.~") != std::string::npos) saving = true;
+            ++calls.total[m[1]];
+            if (!saving) ++calls.beforeSave[m[1]];
+        }
+        return calls;
     }
 };
 
@@ -128,13 +139,14 @@ TEST_F(SaveToolTest, DumpPrintsEveryFieldOrTheError) {
 TEST_F(SaveToolTest, KillAtEverySystemCallOfASave) {
     if (!CanStrace()) GTEST_SKIP() << "needs strace, allowed to trace processes here";
     ASSERT_EQ(Shell(Pack(1) + " >/dev/null 2>&1").exit, 0);
-    auto counts = CountCalls({"openat", "write", "fsync", "rename", "link", "unlink"});
-    ASSERT_GE(counts["fsync"], 2);
-    ASSERT_GE(counts["rename"], 1);
-    ASSERT_GE(counts["link"], 1);
+    Calls calls = CountCalls({"openat", "write", "fsync", "rename", "link", "unlink"});
+    ASSERT_GE(calls.total["fsync"], 2);
+    ASSERT_GE(calls.total["rename"], 1);
+    ASSERT_GE(calls.total["link"], 1);
+    ASSERT_LT(calls.beforeSave["openat"], calls.total["openat"]) << "the save's temporary file was never opened";
     int runs = 0;
-    for (const auto& [name, count] : counts) {
-        for (int n = 1; n <= count; ++n) {
+    for (const auto& [name, count] : calls.total) {
+        for (int n = calls.beforeSave[name] + 1; n <= count; ++n) {
             SCOPED_TRACE(name + " #" + std::to_string(n));
             ASSERT_EQ(Shell(Pack(1) + " >/dev/null 2>&1").exit, 0);
             Shell(TRACED + "-o /dev/null -e trace=" + name + " -e inject=" + name + ":signal=SIGKILL:when=" +
@@ -154,7 +166,7 @@ TEST_F(SaveToolTest, InjectedErrorsAtEverySystemCallOfASave) {
     // The sanitizer runtime makes writes of its own at start-up and aborts when one fails.
     if (SANITIZED) GTEST_SKIP() << "not in sanitizer builds: injected errors would hit the sanitizer's own calls";
     ASSERT_EQ(Shell(Pack(1) + " >/dev/null 2>&1").exit, 0);
-    auto counts = CountCalls({"write", "fsync", "rename", "link"});
+    auto counts = CountCalls({"write", "fsync", "rename", "link"}).total;
     for (const char* error : {"EIO", "ENOSPC"}) {
         for (const auto& [name, count] : counts) {
             for (int n = 1; n <= count; ++n) {

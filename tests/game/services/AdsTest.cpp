@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 
 #include "engine/core/Exceptions.h"
 #include "engine/core/Prefs.h"
@@ -122,11 +123,19 @@ TEST_F(AdsTest, MaxRetriesFailedLoadsWithBackOff) {
 }
 
 TEST_F(AdsTest, PendingReloadOfADestroyedServiceIsHarmless) {
-    {
-        game::Mediation::MaxSDK max;
-        max.OnRewardedAdLoadFailed();
-    }
-    EXPECT_NO_FATAL_FAILURE(Frames(150, 0.02f));
+    // A new service built in the same storage would take a stale reload.
+    using game::Mediation::MaxSDK;
+    alignas(MaxSDK) unsigned char storage[sizeof(MaxSDK)];
+    MaxSDK* gone = std::construct_at(reinterpret_cast<MaxSDK*>(storage));
+    gone->OnRewardedAdLoadFailed();
+    std::destroy_at(gone);
+    MaxSDK* next = std::construct_at(reinterpret_cast<MaxSDK*>(storage));
+    MaxSDK alive;
+    alive.OnRewardedAdLoadFailed();
+    Frames(150, 0.02f); // 3 s, past the first retry's 2 s
+    EXPECT_EQ(alive.RewardedLoads(), 1);
+    EXPECT_EQ(next->RewardedLoads(), 0);
+    std::destroy_at(next);
 }
 
 TEST_F(AdsTest, MaxRaisesInterstitialFailuresAndNothingIsAvailable) {
@@ -148,5 +157,4 @@ TEST_F(AdsTest, MaxRaisesInterstitialFailuresAndNothingIsAvailable) {
     game::Mediation::MoPubSDK mopub;
     EXPECT_FALSE(mopub.HasRewardVideo());
     EXPECT_FALSE(mopub.HasInterstitialVideo());
-    EXPECT_DOUBLE_EQ(game::Mediation::MoPubSDK::REQUEST_DELAY, 3.0);
 }

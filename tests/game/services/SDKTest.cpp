@@ -34,32 +34,39 @@ protected:
     static bool HistoryHas(const std::string& text) { return Log::GetHistory().find(text) != std::string::npos; }
 };
 
-TEST_F(SDKTest, FirstLoadInitialisesAndActivates) {
-    SDK sdk;
-    EXPECT_EQ(RunLoad(sdk), 1) << "the analytics step waits one frame";
-    EXPECT_TRUE(FacebookSDK::IsInitialized());
-    EXPECT_EQ(FacebookSDK::InitCount(), 1);
-    EXPECT_EQ(FacebookSDK::ActivationCount(), 1);
-    EXPECT_TRUE(HistoryHas("SDK.OnInitFB: Facebook init complete & app activated"));
-}
-
-TEST_F(SDKTest, AlreadyInitialisedOnlyActivatesAndLogsNothing) {
-    FacebookSDK::Init(nullptr, nullptr);
-    ASSERT_TRUE(FacebookSDK::IsInitialized());
-    SDK sdk;
-    RunLoad(sdk);
-    EXPECT_EQ(FacebookSDK::InitCount(), 1);
-    EXPECT_EQ(FacebookSDK::ActivationCount(), 1);
-    EXPECT_FALSE(HistoryHas("SDK.OnInitFB"));
-}
-
-TEST_F(SDKTest, FailedInitialisationIsOnlyLogged) {
-    FacebookSDK::SetAppId("not-an-id");
-    SDK sdk;
-    RunLoad(sdk);
-    EXPECT_FALSE(FacebookSDK::IsInitialized());
-    EXPECT_EQ(FacebookSDK::ActivationCount(), 0);
-    EXPECT_TRUE(HistoryHas("SDK.OnInitFB: Failed to Initialize the Facebook SDK"));
+// The load step from each state the Facebook SDK can be in.
+TEST_F(SDKTest, LoadInitialisesOnlyWhatIsNotYetInitialised) {
+    struct Case {
+        const char* name;
+        void (*before)();
+        bool initialised;
+        int inits, activations;
+        const char* logged;   // a line the step must log, or nullptr
+        const char* unlogged; // a text it must not log, or nullptr
+    };
+    const Case cases[] = {
+        {"first load", [] {}, true, 1, 1, "SDK.OnInitFB: Facebook init complete & app activated", nullptr},
+        {"already initialised", [] { FacebookSDK::Init(nullptr, nullptr); }, true, 1, 1, nullptr, "SDK.OnInitFB"},
+        {"initialisation fails", [] { FacebookSDK::SetAppId("not-an-id"); }, false, 1, 0,
+         "SDK.OnInitFB: Failed to Initialize the Facebook SDK", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FacebookSDK::Reset();
+        Log::ClearHistory();
+        c.before();
+        SDK sdk;
+        EXPECT_EQ(RunLoad(sdk), 1) << "the analytics step waits one frame";
+        EXPECT_EQ(FacebookSDK::IsInitialized(), c.initialised);
+        EXPECT_EQ(FacebookSDK::InitCount(), c.inits);
+        EXPECT_EQ(FacebookSDK::ActivationCount(), c.activations);
+        if (c.logged) {
+            EXPECT_TRUE(HistoryHas(c.logged));
+        }
+        if (c.unlogged) {
+            EXPECT_FALSE(HistoryHas(c.unlogged));
+        }
+    }
 }
 
 TEST_F(SDKTest, FacebookViewStopsAndRestartsTheGame) {

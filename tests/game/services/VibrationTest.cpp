@@ -42,13 +42,38 @@ private:
     std::unique_ptr<engine::IHapticsBackend> _old;
 };
 
-TEST_F(VibrationTest, NothingPlaysBeforeEnableEvenWithTheLibraryActive) {
-    engine::Haptics::SetActive(true);
-    Vibration::VibrateHeavy();
-    Vibration::StopAll();
-    EXPECT_FALSE(Vibration::IsVibrationEnabled());
-    EXPECT_TRUE(log.played.empty());
-    EXPECT_EQ(log.stops, 0);
+// Each way vibration can be off: nothing reaches the library, not even a stop.
+TEST_F(VibrationTest, NothingReachesTheLibraryWhileVibrationIsOff) {
+    struct Case {
+        const char* name;
+        void (*makeOff)(HapticsLog&);
+    };
+    const Case cases[] = {
+        {"never enabled, library active", [](HapticsLog&) { engine::Haptics::SetActive(true); }},
+        {"device without haptics",
+         [](HapticsLog& l) {
+             l.supported = false;
+             Vibration::Enable();
+         }},
+        {"enabled, then disabled",
+         [](HapticsLog&) {
+             Vibration::Enable();
+             Vibration::Disable();
+             EXPECT_FALSE(engine::Haptics::IsActive());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log = HapticsLog{};
+        Vibration::Disable();
+        c.makeOff(log);
+        EXPECT_FALSE(Vibration::IsVibrationEnabled());
+        Vibration::VibrateHeavy();
+        Vibration::VibrateLight();
+        Vibration::StopAll();
+        EXPECT_TRUE(log.played.empty());
+        EXPECT_EQ(log.stops, 0);
+    }
 }
 
 TEST_F(VibrationTest, EachKindPlaysItsHapticType) {
@@ -68,22 +93,3 @@ TEST_F(VibrationTest, EachKindPlaysItsHapticType) {
     EXPECT_EQ(log.stops, 1);
 }
 
-TEST_F(VibrationTest, DeviceWithoutHapticsPlaysNothing) {
-    log.supported = false;
-    Vibration::Enable();
-    EXPECT_FALSE(Vibration::IsVibrationEnabled());
-    Vibration::VibrateMedium();
-    Vibration::StopAll();
-    EXPECT_TRUE(log.played.empty());
-    EXPECT_EQ(log.stops, 0);
-}
-
-TEST_F(VibrationTest, StopAllAfterDisableNeverReachesTheLibrary) {
-    Vibration::Enable();
-    Vibration::Disable();
-    EXPECT_FALSE(engine::Haptics::IsActive());
-    Vibration::StopAll();
-    Vibration::VibrateLight();
-    EXPECT_EQ(log.stops, 0);
-    EXPECT_TRUE(log.played.empty());
-}

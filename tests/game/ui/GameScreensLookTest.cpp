@@ -78,6 +78,8 @@ TEST_F(GameScreensLook, WinAndLoseCardsOverTheGame) {
     Rgb header = At(p, hx - 0.2f, hy);
     EXPECT_GT(header.g, header.r + 0.2f) << "a green header";
     auto [sx, sy] = Where(*win->Counter());
+    EXPECT_LT(sy, hy) << "the coins won sit on the card below its header";
+    EXPECT_NEAR(sx, 0.5f, 0.15f);
     EXPECT_EQ(win->Counter()->GetText(), "+0");
     auto [cx, cy] = Where(*W->GetWindow<CoinsCounterWindow>()->CoinsLabel());
     EXPECT_LT(cx, 0.5f);
@@ -85,8 +87,6 @@ TEST_F(GameScreensLook, WinAndLoseCardsOverTheGame) {
     EXPECT_EQ(W->GetWindow<CoinsCounterWindow>()->CoinsLabel()->GetText(), "1250");
     Rgb pill = At(p, 0.385f, cy); // right of the number, inside the pill
     EXPECT_LT(pill.Luma(), 0.5f) << "the counter's dark pill";
-    (void)sx;
-    (void)sy;
 
     W->HideVisibleStack();
     Frames(30);

@@ -29,7 +29,9 @@
 #include "game/ui/windows/main/CoinsCounterWindow.h"
 #include "game/ui/windows/run/InputHintWindow.h"
 #include "game/ui/windows/run/LoseWindow.h"
+#include "game/ui/windows/rewards/ItemRewardWindow.h"
 #include "game/ui/windows/rewards/LevelRewardSection.h"
+#include "game/ui/windows/market/BaseItemPreviewer.h"
 #include "game/ui/windows/main/MainWindow.h"
 #include "game/ui/windows/rewards/RewardButtonsSection.h"
 #include "game/ui/windows/rewards/SkipButton.h"
@@ -84,12 +86,10 @@ TEST_F(GameScreens, MainWindowShowsTheLevelStartsOnThePressAndSurvivesMissingWin
     engine::Input::InjectPointerUp(Centre(*main->PlayButton()));
     Frame();
 
-    // The market and settings screens have no templates yet: a press logs
-    // why and the main window stays usable.
+    // The settings screen has no template yet: a press logs why and the main
+    // window stays usable.
     main->Show();
     Frame();
-    Click(*main->ShopButton());
-    EXPECT_TRUE(LoggedContains("Market: Asset is null, it cant be instantiated"));
     Click(*main->SettingsButton());
     EXPECT_TRUE(LoggedContains("Settings: Asset is null, it cant be instantiated"));
     EXPECT_TRUE(W->IsWindowVisible<MainWindow>());
@@ -262,7 +262,8 @@ TEST_F(GameScreens, LevelRewardSectionFillsTowardTheItemAndOffersItWhenFull) {
     section.Init("@level_rewards/items");
     ASSERT_TRUE(section.HasReward());
     const float start = section.Progression()->Progress();
-    EXPECT_EQ(section.Filler()->ProgressText()->GetText(), engine::Format("{0}%", static_cast<int>(start + 0.5f)));
+    ASSERT_FLOAT_EQ(start, 0.f); // a fresh game starts its first item's bar empty
+    EXPECT_EQ(section.Filler()->ProgressText()->GetText(), "0%");
 
     // A step that cannot complete the bar only clears the working flag when the fill ends.
     section.ChangeProgress(false);
@@ -273,15 +274,25 @@ TEST_F(GameScreens, LevelRewardSectionFillsTowardTheItemAndOffersItWhenFull) {
     EXPECT_FALSE(section.IsWorking());
     EXPECT_LT(section.Progression()->Progress(), 100.f);
 
-    // A full bar asks for the item reward window, which comes with the market
-    // screens: the section reports it and stays usable.
+    // A full bar opens the item reward window with a preview of the item;
+    // refusing it hides the section and grants nothing.
     Save::Progress().GetLevelReward().SetProgress(99.99f);
     section.Init("@level_rewards/items");
     section.ChangeProgress(true);
     Seconds(2.1f);
     EXPECT_TRUE(section.Progression()->ProgressIsFull());
-    EXPECT_TRUE(LoggedContains("Level reward: Asset is null, it cant be instantiated"));
+    auto* offer = W->GetWindow<ItemRewardWindow>();
+    ASSERT_NE(offer, nullptr);
+    EXPECT_TRUE(offer->IsVisible());
+    ASSERT_NE(offer->ItemPreviewer(), nullptr);
+    EXPECT_NE(offer->ItemPreviewer()->PreviewObject(), nullptr);
+    EXPECT_TRUE(section.IsWorking());
+    const size_t owned = Save::Inventory().Purchased().size();
+    offer->OnRewardSectionResult(EnumRewardResult::SKIP);
     EXPECT_FALSE(section.IsWorking());
+    EXPECT_EQ(Save::Inventory().Purchased().size(), owned);
+    Seconds(1.f);
+    EXPECT_EQ(W->GetWindow<ItemRewardWindow>(), nullptr);
     GameSettings::Reset();
     ConfigsLocator::Set(nullptr);
 }

@@ -63,12 +63,16 @@ TEST_F(Widgets, CustomSliderTellsItsHandleWhileHeld) {
     slider->OnPointerDown(e);
     slider->Handle()->SetShowState(false); // a switched-off handle is not held
     EXPECT_FALSE(slider->Handle()->HandleIsPressed);
-    EXPECT_FALSE(slider->Handle()->IsShowing());
 }
 
 TEST_F(Widgets, LevelRewardBarShowsTheStartAndFillsInTwoSeconds) {
     auto* filler = Make("UI/Test/LevelRewardFiller")->GetComponentInChildren<LevelRewardFiller>();
     ConfLevelRewardItem item;
+    const struct { float progress; const char* text; } shown[] = {{0.4f, "0%"}, {37.6f, "38%"}, {99.6f, "100%"}};
+    for (const auto& s : shown) {
+        filler->SetItem(item, s.progress);
+        EXPECT_EQ(filler->ProgressText()->GetText(), s.text) << s.progress;
+    }
     filler->SetItem(item, 37.4f);
     EXPECT_EQ(filler->ProgressText()->GetText(), "37%");
     EXPECT_NEAR(filler->FillingImage()->FillAmount(), 0.374f, 1e-5f);

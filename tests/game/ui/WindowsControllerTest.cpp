@@ -52,6 +52,15 @@ public:
 protected:
     void OnShow(int a) override { args.push_back(a); }
 };
+class TestPairWindow : public ParameterWindow<int, std::string> {
+    ENGINE_TYPE(TestPairWindow)
+public:
+    static void Reflect(engine::Reflector&) {}
+    std::vector<std::string> shown;
+
+protected:
+    void OnShow(int a, std::string b) override { shown.push_back(std::to_string(a) + b); }
+};
 class TestAnimatedWindow : public Window {
     ENGINE_TYPE(TestAnimatedWindow)
 public:
@@ -72,6 +81,7 @@ ENGINE_COMPONENT(TestWindowA, game::Window)
 ENGINE_COMPONENT(TestWindowB, game::Window)
 ENGINE_COMPONENT(TestTopWindow, game::Window)
 ENGINE_COMPONENT(TestLowWindow, game::Window)
+ENGINE_COMPONENT(TestPairWindow, game::Window)
 ENGINE_COMPONENT(TestAnimatedWindow, game::Window)
 ENGINE_COMPONENT(TestBrokenAnimWindow, game::Window)
 } // namespace windows_test
@@ -271,3 +281,106 @@ TEST_F(WindowsTest, WaitRoutinesAndMissingTemplates) {
     }
     EXPECT_EQ(W->GetWindow<TestNoTemplateWindow>(), nullptr);
 }
+
+// Every queued form waits while a window is up and runs when the screen is
+// free; the immediate forms show at once on an empty screen, the action form
+// is always queued.
+TEST_F(WindowsTest, QueuedFormsWaitForTheScreenToBeFree) {
+    struct Case {
+        const char* form;
+        std::function<void(WindowsController&, std::vector<std::string>&)> request;
+        bool atOnceWhenFree;
+        std::function<bool(WindowsController&)> shown;
+        std::vector<std::string> events; // what the request's callbacks saw, after the target closes
+    };
+    auto pairShown = [](WindowsController& w) { return w.IsWindowVisible<TestPairWindow>(); };
+    const Case cases[] = {
+        {"ShowAfter<T>()", [](WindowsController& w, auto&) { w.ShowAfter<TestWindowB>(); }, true,
+         [](WindowsController& w) { return w.IsWindowVisible<TestWindowB>(); }, {}},
+        {"ShowAfter<T>(a)", [](WindowsController& w, auto&) { w.ShowAfter<TestLowWindow>(7); }, true,
+         [](WindowsController& w) {
+             auto* low = w.GetWindow<TestLowWindow>();
+             return low && w.IsWindowVisible<TestLowWindow>() && low->args == std::vector<int>{7};
+         },
+         {}},
+        {"ShowAfter<T>(a1, a2)", [](WindowsController& w, auto&) { w.ShowAfter<TestPairWindow>(3, std::string("x")); }, true,
+         [](WindowsController& w) {
+             auto* p = w.GetWindow<TestPairWindow>();
+             return p && w.IsWindowVisible<TestPairWindow>() && p->shown == std::vector<std::string>{"3x"};
+         },
+         {}},
+        {"ShowAfterWithClose",
+         [](WindowsController& w, std::vector<std::string>& seen) {
+             w.ShowAfterWithClose<TestPairWindow>(4, std::string("y"), [&seen](Window*) { seen.push_back("closed"); });
+         },
+         true, pairShown, {"closed"}},
+        {"ShowAfter<T>(action)",
+         [](WindowsController& w, std::vector<std::string>& seen) {
+             w.ShowAfter<TestWindowB>(std::function<void(TestWindowB*)>([&seen](TestWindowB*) { seen.push_back("action"); }));
+         },
+         false, [](WindowsController& w) { return w.IsWindowVisible<TestWindowB>(); }, {"action"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        std::vector<std::string> seen;
+        // Busy screen: nothing shows until the window on it has closed.
+        W->ShowWindow<TestWindowA>();
+        c.request(*W, seen);
+        Frames(3);
+        EXPECT_FALSE(c.shown(*W));
+        EXPECT_EQ(W->QueuedRequests(), 1u);
+        W->GetWindow<TestWindowA>()->Close();
+        Frames(2);
+        EXPECT_TRUE(c.shown(*W));
+        EXPECT_EQ(W->QueuedRequests(), 0u);
+        W->CloseVisibleStack();
+        Frames(2);
+        ASSERT_FALSE(W->HasAnyVisible());
+        EXPECT_EQ(seen, c.events);
+
+        // Free screen.
+        c.request(*W, seen);
+        Frames(1);
+        EXPECT_EQ(c.shown(*W), c.atOnceWhenFree);
+        EXPECT_EQ(W->QueuedRequests(), c.atOnceWhenFree ? 0u : 1u);
+        W->CloseVisibleStack();
+        Frames(2);
+        while (W->QueuedRequests() > 0) { // an always-queued request waits for the next close
+            W->ShowWindow<TestWindowA>();
+            W->GetWindow<TestWindowA>()->Close();
+            Frames(2);
+            W->CloseVisibleStack();
+            Frames(2);
+        }
+    }
+}
+
+TEST_F(WindowsTest, ShowWithDelayMakesTheWindowAtOnceAndShowsItLater) {
+    engine::Routines::Start(W->ShowWithDelay<TestWindowA>(0.5f));
+    ASSERT_NE(W->GetWindow<TestWindowA>(), nullptr);
+    EXPECT_FALSE(W->IsWindowVisible<TestWindowA>());
+    Frames(25, 0.016f); // 0.4 s
+    EXPECT_FALSE(W->IsWindowVisible<TestWindowA>());
+    Frames(10, 0.016f); // 0.56 s
+    EXPECT_TRUE(W->IsWindowVisible<TestWindowA>());
+    EXPECT_EQ(C().showed, 1);
+}
+
+// Closing the whole stack leaves nothing visible, then the next queued window
+// shows; the closed windows are made anew on request.
+TEST_F(WindowsTest, CloseVisibleStackClosesEveryWindowAndFreesTheScreen) {
+    W->ShowWindow<TestWindowA>();
+    W->ShowWindow<TestTopWindow>();
+    W->ShowWindow<TestLowWindow>(1);
+    W->ShowAfter<TestWindowB>();
+    ASSERT_EQ(W->GetVisibleStack().size(), 3u);
+    W->CloseVisibleStack();
+    Frames(3);
+    EXPECT_EQ(StackNames(), std::vector<std::string>{"TestWindowB"});
+    EXPECT_EQ(W->GetWindow<TestWindowA>(), nullptr);
+    EXPECT_EQ(W->GetWindow<TestTopWindow>(), nullptr);
+    EXPECT_EQ(W->QueuedRequests(), 0u);
+    EXPECT_TRUE(W->ShowWindow<TestWindowA>() != nullptr);
+    EXPECT_EQ(W->GetVisibleStack().size(), 2u);
+}
+

@@ -4,6 +4,7 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/core/StringFormat.h"
+#include "engine/core/Transform.h"
 #include "engine/i18n/I18n.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -12,9 +13,11 @@
 #include "game/economy/Market.h"
 #include "game/economy/Save.h"
 #include "game/level/GameLoop.h"
+#include "game/ui/framework/LongPressHandler.h"
 #include "game/ui/framework/WindowsController.h"
 #include "game/ui/windows/market/MarketUI.h"
 #include "game/ui/windows/settings/SettingsWindow.h"
+#include "game/ui/windows/testing/TestPlayWindow.h"
 
 namespace game {
 
@@ -24,7 +27,9 @@ void MainWindow::Reflect(engine::Reflector& r) {
     r.Field("_playButton", &MainWindow::_playButton)
         .Field("_shopButton", &MainWindow::_shopButton)
         .Field("_settingsButton", &MainWindow::_settingsButton)
-        .Field("_progression", &MainWindow::_progression);
+        .Field("_progression", &MainWindow::_progression)
+        .Field("_levelLongPress", &MainWindow::_levelLongPress)
+        .Field("_saveBanner", &MainWindow::_saveBanner);
 }
 
 namespace {
@@ -48,14 +53,37 @@ void MainWindow::OnInit() {
     if (_playButton) _playButton->OnPress.Add(this, &MainWindow::OnPlayPressed);
     if (_shopButton) _shopButton->OnClick.Add(this, &MainWindow::OnShopClicked);
     if (_settingsButton) _settingsButton->OnClick.Add(this, &MainWindow::OnSettingsClicked);
+    if (_levelLongPress) _levelLongPress->OnLongPress.Add(this, &MainWindow::OnLevelLongPress);
 }
 
 void MainWindow::OnShowed() {
     if (_progression)
         _progression->SetText(engine::Format(engine::I18n::Translate(LEVEL_FORMAT), Save::Progress().CompletedLevels() + 1));
+    G* g = G::Instance();
+    const std::string reason = g ? g->SaveUnavailableReason() : std::string();
+    if (!reason.empty() && !_bannerSaid && _saveBanner) {
+        _bannerSaid = true;
+        _saveBanner->SetText(engine::Format(engine::I18n::Translate(SAVE_BANNER_FORMAT), reason));
+        ShowBanner(true);
+    } else {
+        ShowBanner(_bannerShown);
+    }
+}
+
+void MainWindow::ShowBanner(bool on) {
+    _bannerShown = on;
+    if (!_saveBanner) return;
+    if (engine::Transform* banner = _saveBanner->GetTransform().Parent()) banner->GetGameObject().SetActive(on);
+}
+
+std::string MainWindow::BannerText() const {
+    if (!_bannerShown || !_saveBanner || !_saveBanner->GetGameObject().ActiveInHierarchy()) return {};
+    return _saveBanner->GetText();
 }
 
 void MainWindow::OnPlayPressed() {
+    // The player has seen it; the game goes on without saving.
+    ShowBanner(false);
     if (G* g = G::Instance(); g && g->Game()) g->Game()->LaunchLevel();
     Hide();
 }
@@ -76,6 +104,13 @@ void MainWindow::OnSettingsClicked() {
     Guarded("Settings", [] {
         if (WindowsController* windows = Windows())
             if (SettingsWindow* w = windows->GetOrCreateWindow<SettingsWindow>()) w->Show();
+    });
+}
+
+void MainWindow::OnLevelLongPress() {
+    Guarded("Test window", [] {
+        if (WindowsController* windows = Windows())
+            if (TestPlayWindow* w = windows->GetOrCreateWindow<TestPlayWindow>()) w->Show();
     });
 }
 
