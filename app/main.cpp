@@ -124,6 +124,7 @@ int main(int argc, char** argv) {
     });
     if (cl.level >= 0) game::G::SetFirstLevelOverride(cl.level);
     game::TestPlayHotkey::OpenAtStart(cl.testWindow);
+    game::G::SetShowConsentPrompt(cl.consentPrompt);
     if (cl.now) game::WallClock::Start(game::WallClock::TimePoint(std::chrono::seconds(*cl.now)));
     engine::Ref<game::ScriptRunner> runner(AddRunHelpers(cl, std::move(script)));
     engine::SceneManager::LoadScene(engine::SceneManager::SceneNameOfBuildIndex(0));

@@ -187,6 +187,11 @@ int AudioSystem::PlayingCount() { return S().open ? Mix_Playing(-1) : 0; }
 
 bool AudioSystem::IsHeard() { return !S().listeners.empty(); }
 
+float AudioSystem::OutputVolume() {
+    if (!S().open) return IsHeard() ? 1.f : 0.f;
+    return static_cast<float>(Mix_MasterVolume(-1)) / static_cast<float>(MIX_MAX_VOLUME);
+}
+
 void AudioSystem::AddListener(AudioListener* listener) {
     auto& l = S().listeners;
     if (std::find(l.begin(), l.end(), listener) == l.end()) l.push_back(listener);

@@ -48,6 +48,9 @@ public:
 
     // Whether the output is heard (some listener is live).
     static bool IsHeard();
+    // The mixer's master volume, 0..1 (what the player hears of the mix);
+    // while the device is closed, the volume it will open with.
+    static float OutputVolume();
     static void AddListener(AudioListener* listener);
     static void RemoveListener(AudioListener* listener);
 

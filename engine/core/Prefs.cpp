@@ -98,6 +98,14 @@ int Prefs::GetInt(const std::string& key, int d) {
     return d;
 }
 
+std::optional<int> Prefs::TryGetInt(const std::string& key) {
+    Ensure();
+    auto it = S().values.find(key);
+    if (it == S().values.end()) return std::nullopt;
+    if (auto* v = std::get_if<int>(&it->second)) return *v;
+    return std::nullopt;
+}
+
 float Prefs::GetFloat(const std::string& key, float d) {
     Ensure();
     auto it = S().values.find(key);

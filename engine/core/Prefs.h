@@ -6,6 +6,7 @@
 // fsynced. A damaged file is reported, kept aside as "<file>.damaged", and the
 // store starts empty.
 #include <map>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -14,6 +15,8 @@ namespace engine {
 class Prefs {
 public:
     static int GetInt(const std::string& key, int defaultValue = 0);
+    // The integer stored under `key`; nothing when the key is missing or holds another kind.
+    static std::optional<int> TryGetInt(const std::string& key);
     static float GetFloat(const std::string& key, float defaultValue = 0.f);
     static std::string GetString(const std::string& key, const std::string& defaultValue = {});
     static void SetInt(const std::string& key, int value);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Instantiate.h"
+#include "engine/core/Motion.h"
 #include "engine/core/PlatformLog.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
@@ -63,10 +64,12 @@ void FeedbackPlayer::Play(const Vector3& position, float intensity) {
             }
             break;
         case FeedbackType::CameraShake:
+            if (Motion::Reduced()) break;
             if (CameraBrain* brain = CameraBrain::Main())
                 brain->Shake({f.amplitude * k, f.rotationAmplitude * k, f.frequency, f.duration});
             break;
         case FeedbackType::ScalePunch: {
+            if (Motion::Reduced()) break;
             Transform* t = f.target ? f.target.Get() : &GetTransform();
             StartPunch(*t, f, k);
             break;
@@ -98,6 +101,8 @@ void FeedbackPlayer::StartPunch(Transform& t, const Feedback& f, float k) {
 }
 
 void FeedbackPlayer::Update() {
+    // Motion reduced while punching: settle at once.
+    if (Motion::Reduced() && !_punches.empty()) StopFeedbacks();
     float dt = Time::DeltaTime();
     for (Punch& p : _punches) {
         Transform* t = p.target.Get();

@@ -4,7 +4,8 @@
 // a transform, a haptic, a sound. Intensity scales the shake, the punch and
 // the sound's volume (for the feedbacks that ask for it); 0 or less plays
 // nothing. A player that is switched off plays nothing and settles its
-// running punches back to their scale.
+// running punches back to their scale. While motion is reduced (Motion),
+// shakes and punches are left out.
 #include <functional>
 #include <optional>
 #include <string>

@@ -20,6 +20,7 @@ struct Table {
     std::map<std::string, std::vector<std::optional<std::string>>> terms;
     int current = -1;
     Event<> changed;
+    std::function<std::vector<std::string>()> systemLanguages;
 };
 Table& T() {
     static Table t;
@@ -44,6 +45,7 @@ int Current() {
     int pick = -1;
     std::string stored = Prefs::GetString(I18n::PREFS_KEY);
     if (!stored.empty()) pick = IndexOf(stored);
+    if (pick >= 0 && !t.languages[size_t(pick)].enabled) pick = -1;
     if (pick < 0) {
         for (const std::string& code : I18n::SystemLanguages()) {
             int i = IndexOf(code);
@@ -145,8 +147,9 @@ std::string I18n::CurrentLanguageCode() {
 
 bool I18n::SetCurrentLanguage(const std::string& nameOrCode) {
     int i = IndexOf(nameOrCode);
-    if (i < 0) {
-        PlatformLog::Write(LogLevel::Warning, "Unknown language \"" + nameOrCode + "\"; the language stays " + CurrentLanguage());
+    if (i < 0 || !T().languages[size_t(i)].enabled) {
+        PlatformLog::Write(LogLevel::Warning, std::string(i < 0 ? "Unknown" : "Disabled") + " language \"" + nameOrCode +
+                                                  "\"; the language stays " + CurrentLanguage());
         return false;
     }
     int old = Current();
@@ -192,7 +195,12 @@ void I18n::Reset() {
     t.current = -1;
 }
 
+void I18n::SetSystemLanguagesSource(std::function<std::vector<std::string>()> source) {
+    T().systemLanguages = std::move(source);
+}
+
 std::vector<std::string> I18n::SystemLanguages() {
+    if (T().systemLanguages) return T().systemLanguages();
     std::vector<std::string> out;
     if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
         for (SDL_Locale* l = locales; l->language; ++l) out.emplace_back(l->language);

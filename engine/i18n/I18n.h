@@ -3,9 +3,11 @@
 // resources store (a JSON file: the languages with their names and codes, the
 // folder translated sprite names live in, and per term its texts in the
 // languages' order). The current language is kept in the preference store
-// ("i18n_language") and starts as the system's language when the table has
-// it, else the first language. A term without a text in a language falls
+// ("i18n_language") once chosen; until then, or when the stored one is not an
+// enabled language of the table, it is the system's preferred language when
+// the table has it, else the first language. A term without a text in a language falls
 // back to the first language, then to the term itself.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,8 +57,11 @@ public:
     // Forgets the table and the current language (tests).
     static void Reset();
 
-    // The system's preferred language codes, best first.
+    // The system's preferred language codes, best first (SDL's preferred
+    // locales unless a source is set).
     static std::vector<std::string> SystemLanguages();
+    // Replaces where the system's languages come from (null: SDL's; tests).
+    static void SetSystemLanguagesSource(std::function<std::vector<std::string>()> source);
 };
 
 } // namespace engine

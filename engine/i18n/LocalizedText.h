@@ -1,7 +1,9 @@
 #pragma once
 // Shows the translation of a term on a text label (the label on the same
-// object unless set) and follows language changes while enabled.
+// object unless set) and follows language changes while enabled. A term may
+// carry arguments for its {0}, {1}… placeholders ("Level: {0}").
 #include <string>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 
@@ -16,6 +18,8 @@ public:
     static void Reflect(Reflector& r);
     const std::string& Term() const { return _term; }
     void SetTerm(std::string term);
+    void SetTerm(std::string term, std::vector<std::string> args);
+    const std::vector<std::string>& Args() const { return _args; }
     // Writes the current translation into the label.
     void Refresh();
 
@@ -26,6 +30,7 @@ protected:
 
 private:
     std::string _term;
+    std::vector<std::string> _args;
     Ref<Text> _text;
     uint64_t _subscription = 0;
 };

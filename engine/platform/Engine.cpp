@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -37,6 +38,7 @@ struct LoopState {
     std::function<void(int)> afterRender;
     std::chrono::steady_clock::time_point last;
     bool first = true;
+    int targetFrameRate = 0;
     FrameTimings timings;
     // Screenshot and --stats bookkeeping.
     bool screenshotTaken = false;
@@ -216,10 +218,8 @@ bool Engine::Init(const EngineOptions& options) {
     if (!options.dataDir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(options.dataDir, ec);
-        if (ec) {
-            PlatformLog::Write(LogLevel::Error, "Data directory " + options.dataDir + " cannot be made: " + ec.message());
-            return false;
-        }
+        // A game that cannot keep its data still plays; the game says so.
+        if (ec) PlatformLog::Write(LogLevel::Warning, "Data directory " + options.dataDir + " cannot be made: " + ec.message());
         Application::SetPersistentDataPath(options.dataDir);
     }
     Resources::SetRoot(options.resourcesDir.empty() ? DefaultResources() : options.resourcesDir);
@@ -265,7 +265,13 @@ bool Engine::Step() {
     float dt;
     if (s.options.headless) {
         dt = s.options.headlessFrameTime;
+        if (s.targetFrameRate > 0) dt = std::max(dt, 1.f / static_cast<float>(s.targetFrameRate));
     } else {
+        if (s.targetFrameRate > 0 && !s.first) {
+            // Wait out what is left of this frame's share of a second.
+            std::this_thread::sleep_until(s.last + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                       std::chrono::duration<double>(1.0 / s.targetFrameRate)));
+        }
         auto now = std::chrono::steady_clock::now();
         dt = s.first ? 1.f / 60.f : std::chrono::duration<float>(now - s.last).count();
         s.last = now;
@@ -287,6 +293,9 @@ void Engine::NotifyPause(bool paused) {
     World::Instance().BroadcastPause(paused);
     if (paused) Prefs::Save();
 }
+
+void Engine::SetTargetFrameRate(int fps) { L().targetFrameRate = std::max(0, fps); }
+int Engine::TargetFrameRate() { return L().targetFrameRate; }
 
 void Engine::SetFrameHook(std::function<void(int)> hook) { L().frameHook = std::move(hook); }
 void Engine::SetAfterRenderHook(std::function<void(int)> hook) { L().afterRender = std::move(hook); }
@@ -314,6 +323,7 @@ void Engine::Shutdown() {
     Resources::ClearCache();
     if (Window::IsOpen()) Window::Close();
     s.initialised = false;
+    s.targetFrameRate = 0;
     s.frameHook = nullptr;
     s.afterRender = nullptr;
 }

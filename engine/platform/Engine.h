@@ -72,6 +72,11 @@ public:
     // changed (the game's save).
     static Event<>& FrameEnded();
     static void NotifyPause(bool paused);
+    // Caps the frame rate (0: no cap beyond the display's). A window waits
+    // out the rest of each frame; a headless run steps at least 1/fps of game
+    // time per frame, as the capped device would.
+    static void SetTargetFrameRate(int fps);
+    static int TargetFrameRate();
     static const EngineOptions& Options();
     static bool IsRendering();
     static const FrameTimings& LastFrameTimings();

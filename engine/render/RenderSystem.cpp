@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -25,6 +26,7 @@
 #include "engine/render/MeshCombine.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "engine/render/ShadowMap.h"
@@ -111,6 +113,13 @@ struct State {
     // Frame values already given to a program during this view.
     std::unordered_map<unsigned, int> programStamp;
     int viewStamp = 0;
+    // The reduced-resolution target of the screen cameras, while a frame draws into it.
+    float screenScale = 1.f;
+    std::unique_ptr<RenderTexture> scaledScreen;
+    RenderTexture* screenTarget = nullptr;
+    int screenTargetWidth = 0, screenTargetHeight = 0;
+    unsigned blitVao = 0;
+    uint32_t blitGeneration = 0;
 };
 State& S() {
     static State s;
@@ -734,16 +743,24 @@ void RenderSystem::RenderCamera(Camera& camera) {
     ShadowInfo shadow = RenderShadows(camera, anyReceiver);
 
     // Target, viewport, clear.
+    Vector4 px = camera.PixelRect();
+    int fullWidth = camera.TargetWidth(), fullHeight = camera.TargetHeight();
     if (camera.TargetTexture()) {
         if (!camera.TargetTexture()->BindAsTarget()) return;
+    } else if (s.screenTarget && s.screenTarget->BindAsTarget()) {
+        // The same part of the screen, in the reduced target's pixels.
+        const float kx = static_cast<float>(s.screenTarget->Width()) / static_cast<float>(std::max(1, fullWidth));
+        const float ky = static_cast<float>(s.screenTarget->Height()) / static_cast<float>(std::max(1, fullHeight));
+        px = {px.x * kx, px.y * ky, px.z * kx, px.w * ky};
+        fullWidth = s.screenTarget->Width();
+        fullHeight = s.screenTarget->Height();
     } else {
         GraphicsDevice::BindFramebuffer(0);
     }
-    Vector4 px = camera.PixelRect();
     int x = static_cast<int>(px.x), y = static_cast<int>(px.y), w = static_cast<int>(px.z), h = static_cast<int>(px.w);
     if (w <= 0 || h <= 0) return;
     GraphicsDevice::SetViewport(x, y, w, h);
-    bool partial = x != 0 || y != 0 || w != camera.TargetWidth() || h != camera.TargetHeight();
+    bool partial = x != 0 || y != 0 || w != fullWidth || h != fullHeight;
     GraphicsDevice::SetScissor(partial, x, y, w, h);
     if (camera.ClearFlags() != CameraClearFlags::Nothing) {
         GraphicsDevice::SetDepth(true, true);
@@ -761,6 +778,34 @@ void RenderSystem::RenderCamera(Camera& camera) {
     if (camera.TargetTexture()) camera.TargetTexture()->Resolve();
     drawn.swap(s.list.Items()); // keep the storage for the next camera
 }
+
+namespace {
+// The reduced view drawn over the whole screen, bilinear filtered. (A
+// framebuffer blit cannot write into a multisampled screen.)
+void StretchToScreen(RenderTexture& picture, int width, int height) {
+    Shader* blit = Shader::Get(ShaderKind::Blit);
+    const unsigned texture = picture.NativeHandle();
+    if (!blit || !texture) return;
+    State& s = S();
+    if (!s.blitVao || s.blitGeneration != GraphicsDevice::ContextGeneration()) {
+        s.blitVao = 0;
+        glGenVertexArrays(1, &s.blitVao);
+        s.blitGeneration = GraphicsDevice::ContextGeneration();
+    }
+    GraphicsDevice::BindFramebuffer(0);
+    GraphicsDevice::SetViewport(0, 0, width, height);
+    GraphicsDevice::SetScissor(false);
+    GraphicsDevice::SetDepth(false, false);
+    GraphicsDevice::SetBlend(BlendMode::Opaque);
+    GraphicsDevice::SetCull(CullMode::Off);
+    blit->Use();
+    GraphicsDevice::BindTexture(0, texture);
+    blit->SetInt(ShaderUniform::MainTex, 0);
+    GraphicsDevice::BindVertexArray(s.blitVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    GraphicsDevice::BindVertexArray(0);
+}
+} // namespace
 
 void RenderSystem::RenderFrame() {
     if (!GraphicsDevice::IsReady()) return;
@@ -780,13 +825,29 @@ void RenderSystem::RenderFrame() {
         if (ta != tb) return ta;
         return a->Depth() < b->Depth();
     });
+    State& s = S();
+    const int sw = Screen::Width(), sh = Screen::Height();
+    s.screenTarget = nullptr;
+    s.screenTargetWidth = sw;
+    s.screenTargetHeight = sh;
+    if (s.screenScale < 1.f && sw > 0 && sh > 0) {
+        const int w = std::max(1, static_cast<int>(static_cast<float>(sw) * s.screenScale + 0.5f));
+        const int h = std::max(1, static_cast<int>(static_cast<float>(sh) * s.screenScale + 0.5f));
+        if (!s.scaledScreen) s.scaledScreen = std::make_unique<RenderTexture>(w, h);
+        else s.scaledScreen->Resize(w, h);
+        s.screenTarget = s.scaledScreen.get();
+        s.screenTargetWidth = w;
+        s.screenTargetHeight = h;
+    }
     bool screenDrawn = false;
     for (Camera* c : cams) {
         RenderCamera(*c);
         if (!c->TargetTexture()) screenDrawn = true;
     }
+    if (s.screenTarget && screenDrawn) StretchToScreen(*s.screenTarget, sw, sh);
+    s.screenTarget = nullptr;
     GraphicsDevice::BindFramebuffer(0);
-    GraphicsDevice::SetViewport(0, 0, Screen::Width(), Screen::Height());
+    GraphicsDevice::SetViewport(0, 0, sw, sh);
     if (!screenDrawn) {
         // Nothing drew the screen: clear it rather than show stale memory.
         GraphicsDevice::SetDepth(true, true);
@@ -812,6 +873,14 @@ void RenderSystem::RemoveOverlay(int id) {
 
 const RenderStats& RenderSystem::LastFrameStats() { return S().last; }
 
+void RenderSystem::SetScreenRenderScale(float scale) {
+    S().screenScale = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.f) : 1.f;
+    if (S().screenScale >= 1.f) S().scaledScreen.reset();
+}
+float RenderSystem::ScreenRenderScale() { return S().screenScale; }
+int RenderSystem::ScreenTargetWidth() { return S().screenTargetWidth; }
+int RenderSystem::ScreenTargetHeight() { return S().screenTargetHeight; }
+
 void RenderSystem::OnAnimate(float dt, float unscaledDt) { ParticleSystem::AdvanceAll(dt, unscaledDt); }
 
 void RenderSystem::OnRender() { RenderFrame(); }
@@ -819,6 +888,9 @@ void RenderSystem::OnRender() { RenderFrame(); }
 void RenderSystem::OnShutdown() {
     RenderSettings::Reset();
     State& s = S();
+    s.screenScale = 1.f;
+    s.scaledScreen.reset();
+    GraphicsDevice::DeleteVertexArray(s.blitVao, s.blitGeneration);
     s.looks.clear();
     s.lookOf.clear();
     s.mergedByContent.clear();

@@ -44,6 +44,15 @@ public:
     // holds the whole frame until the next RenderFrame.
     static const RenderStats& LastFrameStats();
 
+    // The 3D view drawn at a fraction of the screen's resolution (0.25..1)
+    // and stretched to the screen; the overlays (the UI) stay at full
+    // resolution. 1 draws the screen cameras straight into the screen.
+    static void SetScreenRenderScale(float scale);
+    static float ScreenRenderScale();
+    // The size the screen cameras drew at in the last frame.
+    static int ScreenTargetWidth();
+    static int ScreenTargetHeight();
+
     // Switch for comparisons (benchmarks): instanced materials drawn one by one.
     static void SetInstancingEnabled(bool enabled);
     static bool InstancingEnabled();

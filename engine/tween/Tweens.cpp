@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Motion.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/CanvasGroup.h"
@@ -177,7 +178,9 @@ Vector3 Tweens::AlongPath(const std::vector<Vector3>& path, float t) {
 
 Tween Tweens::Punch(std::function<Vector3()> getter, std::function<void(const Vector3&)> setter,
                     const Vector3& punch, float seconds, int vibrato, float elasticity) {
-    auto path = std::make_shared<std::vector<Vector3>>(PunchPath(punch, seconds, vibrato, elasticity));
+    // Reduced motion: the punch keeps its time but stays put.
+    const Vector3 amount = Motion::Reduced() ? Vector3(0.f) : punch;
+    auto path = std::make_shared<std::vector<Vector3>>(PunchPath(amount, seconds, vibrato, elasticity));
     auto core = Make<Vector3>(std::move(getter), std::move(setter), Vector3(0.f), seconds);
     core->SetShape([path](const Vector3& s, const Vector3&, float k) { return k >= 1.f ? s : s + AlongPath(*path, k); });
     Tween t = Start(core);
@@ -206,8 +209,10 @@ Tween Tweens::Shake(std::function<Vector3()> getter, std::function<void(const Ve
     auto path = std::make_shared<std::vector<Vector3>>();
     auto core = Make<Vector3>(std::move(getter), std::move(setter), Vector3(0.f), seconds);
     // The path is drawn when the shake starts, so a delayed shake is random at its own start.
-    core->SetOnStartup([path, strength, seconds, vibrato, randomness, fadeOut](ValueTween<Vector3>&) {
-        *path = ShakePath(strength, seconds, vibrato, randomness, fadeOut);
+    // Reduced motion when it is made: the shake keeps its time but stays put.
+    const Vector3 amount = Motion::Reduced() ? Vector3(0.f) : strength;
+    core->SetOnStartup([path, amount, seconds, vibrato, randomness, fadeOut](ValueTween<Vector3>&) {
+        *path = ShakePath(amount, seconds, vibrato, randomness, fadeOut);
     });
     core->SetShape([path](const Vector3& s, const Vector3&, float k) { return k >= 1.f ? s : s + AlongPath(*path, k); });
     core->SetSnapping(snapping);

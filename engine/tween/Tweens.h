@@ -54,6 +54,8 @@ public:
     // Springs out by `punch` and back, vibrating `vibrato` times a second and
     // ending exactly where it began; `elasticity` 0..1 is how far it swings
     // past the start on the way back (0: never). Linear ease by default.
+    // Punches and shakes made while motion is reduced (Motion) keep their
+    // time and move nothing.
     static Tween PunchScale(Transform& t, const Vector3& punch, float seconds, int vibrato = 10,
                             float elasticity = 1.f);
     static Tween PunchPosition(Transform& t, const Vector3& punch, float seconds, int vibrato = 10,

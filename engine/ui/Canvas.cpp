@@ -33,7 +33,8 @@ void Canvas::Reflect(Reflector& r) {
         .Field("sortingOrder", &Canvas::_sortingOrder)
         .Field("overrideSorting", &Canvas::_overrideSorting)
         .Field("referenceResolution", &Canvas::_referenceResolution)
-        .Field("matchWidthOrHeight", &Canvas::_matchWidthOrHeight);
+        .Field("matchWidthOrHeight", &Canvas::_matchWidthOrHeight)
+        .Field("expand", &Canvas::_expand);
 }
 
 void Canvas::OnEnable() {
@@ -68,9 +69,15 @@ float Canvas::ScaleFor(int w, int h, const Vector2& ref, float match) {
     return std::exp2(lw + (lh - lw) * std::clamp(match, 0.f, 1.f));
 }
 
+float Canvas::ExpandScaleFor(int w, int h, const Vector2& ref) {
+    if (w <= 0 || h <= 0 || ref.x <= 0.f || ref.y <= 0.f) return 1.f;
+    return std::min(float(w) / ref.x, float(h) / ref.y);
+}
+
 float Canvas::ScaleFactor() const {
     const Canvas* root = const_cast<Canvas*>(this)->RootCanvas();
     if (root->_renderMode == CanvasRenderMode::WorldSpace) return 1.f;
+    if (root->_expand) return ExpandScaleFor(Screen::Width(), Screen::Height(), root->_referenceResolution);
     return ScaleFor(Screen::Width(), Screen::Height(), root->_referenceResolution, root->_matchWidthOrHeight);
 }
 

@@ -56,6 +56,13 @@ public:
     // Canvas units → screen pixels.
     float ScaleFactor() const;
     static float ScaleFor(int screenWidth, int screenHeight, const Vector2& reference, float match);
+    // The largest scale at which the whole reference resolution fits: the
+    // canvas is then at least the reference in both directions, wider on
+    // tablets and taller on long phones, so nothing laid out for the
+    // reference is pushed off the screen or onto its neighbours.
+    static float ExpandScaleFor(int screenWidth, int screenHeight, const Vector2& reference);
+    bool Expand() const { return _expand; }
+    void SetExpand(bool v) { _expand = v; }
     RectTransform* GetRectTransform() const;
 
     // Sizes the root to the screen and lays out the layout groups below.
@@ -76,6 +83,7 @@ private:
     bool _overrideSorting = false;
     Vector2 _referenceResolution{REFERENCE_WIDTH, REFERENCE_HEIGHT};
     float _matchWidthOrHeight = 0.f;
+    bool _expand = false;
     Ref<Component> _worldCamera;
     uint64_t _enableSerial = 0;
 };

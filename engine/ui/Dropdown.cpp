@@ -144,7 +144,18 @@ GameObject* Dropdown::BuildList() {
     auto* self = dynamic_cast<RectTransform*>(&GetTransform());
     Vector2 size = self ? self->Size() : Vector2(160.f, 40.f);
     if (_template) {
-        GameObject* panel = Instantiate(_template->GetGameObject(), &list, true);
+        GameObject* panel = Instantiate(_template->GetGameObject(), &list, false);
+        // Over the template's place on screen: its world rectangle, in the list's space.
+        if (auto* pr = dynamic_cast<RectTransform*>(&panel->GetTransform())) {
+            auto corners = _template->GetWorldCorners();
+            Vector3 a = list.InverseTransformPoint(corners[0]), b = list.InverseTransformPoint(corners[2]);
+            const Rect r = list.GetRect();
+            const Vector2 centre(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+            pr->SetAnchors(Vector2(0.5f), Vector2(0.5f));
+            pr->SetPivot(Vector2(0.5f));
+            pr->SetSizeDelta({b.x - a.x, b.y - a.y});
+            pr->SetAnchoredPosition(Vector2((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f) - centre);
+        }
         panel->SetActive(true);
         Transform* proto = FindDeep(panel->GetTransform(), "Item");
         if (!proto) return &list.GetGameObject();

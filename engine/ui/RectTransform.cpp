@@ -14,7 +14,23 @@ void RectTransform::Reflect(Reflector& r) {
         .Field("anchoredPosition", &RectTransform::_anchoredPosition);
 }
 
+namespace {
+// Loaded or copied positions came with their anchored positions, which hold:
+// marking the tree changed must not read the positions back into them (a
+// copy's parent rectangle is not yet the one it will sit in).
+void MarkApplied(Transform& t) {
+    if (auto* rt = dynamic_cast<RectTransform*>(&t)) rt->MarkLocalPositionApplied();
+    for (Transform* c : t.Children()) MarkApplied(*c);
+}
+} // namespace
+
+void RectTransform::MarkLocalPositionApplied() {
+    _applied = LocalPosition();
+    _appliedParent = Parent();
+}
+
 void RectTransform::OnAfterLoad() {
+    MarkApplied(*this);
     Transform::OnAfterLoad();
     Apply();
 }

@@ -59,6 +59,10 @@ public:
     static std::pair<Vector2, Vector2> AnchorsForArea(const Rect& area, int screenWidth, int screenHeight);
     void FitToArea(const Rect& area, int screenWidth, int screenHeight);
 
+    // The current local position counts as derived from the anchored one
+    // (after loading or copying, before the element is laid out in its parent).
+    void MarkLocalPositionApplied();
+
     // Parent rectangle override for the root of a canvas (set by the canvas).
     void SetRootRect(const Vector2& size);
 

@@ -79,10 +79,13 @@ void CameraBrain::ManualUpdate(float dt) {
         return;
     }
     VirtualCamera* outgoing = _active.Get();
+    const bool cut = _cutNext;
+    _cutNext = false;
+    if (cut) _blend.reset();
     if (incoming != outgoing) {
         _blend.reset();
         // From whatever was shown, also when the camera before has gone.
-        bool canBlend = _hasState && _defaultBlend.style != CameraBlendStyle::Cut && _defaultBlend.time > 0.f;
+        bool canBlend = !cut && _hasState && _defaultBlend.style != CameraBlendStyle::Cut && _defaultBlend.time > 0.f;
         if (canBlend) _blend = CameraBlend{outgoing, incoming, _state, _defaultBlend, 0.f};
         _active = incoming;
         _state = _blend ? _blend->fromState : incoming->State();

@@ -78,10 +78,17 @@ public:
     const CameraState& BlendedState() const { return _state; }
     const CameraState& OutputState() const { return _output; }
 
+    // The next camera change (or the live camera as it is now) is shown at
+    // once, without a blend: a new level's first frame must not drift in
+    // from wherever the last level ended.
+    void CutToNext() { _cutNext = true; }
+
     void Shake(const CameraShake& shake);
     bool IsShaking() const { return !_shakes.empty(); }
     // The shakes still running, as they were asked for.
     std::vector<CameraShake> ActiveShakes() const;
+    // How many shakes this brain has started since it was made.
+    uint32_t ShakesStarted() const { return _shakeCount; }
 
     // (incoming, outgoing); outgoing is null for the first camera (or when
     // the camera shown before has been destroyed).
@@ -111,6 +118,7 @@ private:
     Ref<VirtualCamera> _active;
     std::optional<CameraBlend> _blend;
     bool _hasState = false;
+    bool _cutNext = false;
     CameraState _state;
     CameraState _output;
     struct RunningShake {

@@ -205,7 +205,8 @@ std::string ScriptRunner::ShownWindows() const {
 }
 
 bool ScriptRunner::Step(const ScriptCommand& c) {
-    const double dt = engine::Time::DeltaTime();
+    // Real time: a script still waits and taps while the game is paused.
+    const double dt = engine::Time::UnscaledDeltaTime();
     switch (c.kind) {
     case Kind::Tap:
     case Kind::Hold:

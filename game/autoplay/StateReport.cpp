@@ -4,11 +4,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/SceneManager.h"
 #include "engine/i18n/I18n.h"
 #include "game/autogen/EnumBuffType.h"
 #include "game/autogen/EnumItemType.h"
+#include "game/camera/CameraManager.h"
 #include "game/economy/Save.h"
+#include "game/gameplay/obstacles/BaseObstacle.h"
 #include "game/level/GameSettings.h"
 #include "game/ui/framework/WindowsController.h"
 #include "game/ui/windows/main/MainWindow.h"
@@ -55,6 +59,15 @@ std::string StateReport::Json(const WindowsController* windows) {
     // The banner over the main window ("Progress cannot be saved: …"), or "".
     const MainWindow* main = windows ? windows->GetWindow<MainWindow>() : nullptr;
     j["banner"] = main ? main->BannerText() : std::string();
+    j["reduce_motion"] = GameSettings::ReduceMotionIsActive();
+    j["battery_saver"] = GameSettings::BatterySaverIsActive();
+    // What is heard of the mix (0: muted), the camera shakes played since the
+    // start, and the obstacles hit in the level being played.
+    j["volume"] = engine::AudioSystem::OutputVolume();
+    j["shakes"] = CameraManager::ShakesPlayed();
+    int hits = 0;
+    for (const BaseObstacle* o : engine::SceneManager::FindObjectsOfType<BaseObstacle>()) hits += o->IsCollided;
+    j["hits"] = hits;
     return j.dump();
 }
 

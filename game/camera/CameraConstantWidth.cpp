@@ -1,5 +1,7 @@
 #include "game/camera/CameraConstantWidth.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -34,7 +36,10 @@ void CameraConstantWidth::Awake() {
 void CameraConstantWidth::OnEnable() { Apply(); }
 
 void CameraConstantWidth::Update() {
-    if (_debug) Apply();
+    // A window that changes shape (a desktop resize, a phone turned) is
+    // measured again; otherwise once is enough.
+    engine::Camera* camera = componentCamera.Get();
+    if (_debug || (camera && camera->Aspect() != _appliedAspect)) Apply();
 }
 
 void CameraConstantWidth::Apply() {
@@ -42,13 +47,18 @@ void CameraConstantWidth::Apply() {
     if (!camera) return;
     const float aspect = camera->Aspect();
     if (!(aspect > 0.f)) return;
+    _appliedAspect = aspect;
     if (camera->Orthographic()) {
         const float s = _initialSize * _targetAspect / aspect;
         camera->SetOrthographicSize(s + (_initialSize - s) * WidthOrHeight);
         return;
     }
     const float v = 2.f * std::atan(std::tan(_horizontalFov * RAD / 2.f) / aspect) * DEG;
-    const float fov = v + (_initialFov - v) * WidthOrHeight;
+    float fov = v + (_initialFov - v) * WidthOrHeight;
+    // Wider than the design shape (a tablet): keeping the width would crop
+    // the runner at the bottom and the aisle at the top; the design's height
+    // is kept instead, and the track's width is then more than in frame.
+    if (aspect > _targetAspect) fov = std::max(fov, _initialFov);
     camera->SetFieldOfView(fov);
     // The rig's virtual cameras sit beside the main camera; the brain would
     // otherwise put their own lens back.

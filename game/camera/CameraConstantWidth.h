@@ -35,6 +35,7 @@ private:
     float _initialSize = 0.f;
     float _targetAspect = 0.f;
     float _initialFov = 0.f;
+    float _appliedAspect = 0.f; // aspect of the last Apply
     float _horizontalFov = 120.f;
 };
 

@@ -103,7 +103,22 @@ void CameraController::SetActive(const CameraItem* cameraItem) {
 }
 
 void CameraController::SetTarget(engine::Transform* target) {
-    StartRoutine(SetTargetRoutine(engine::Ref<engine::Transform>(target)));
+    _setTargetRoutine = StartRoutine(SetTargetRoutine(engine::Ref<engine::Transform>(target)));
+}
+
+void CameraController::CutTo(CameraTypeEnum type, engine::Transform* target) {
+    // A target change still waiting for its frame would switch the cameras
+    // off again after the cut.
+    StopRoutine(_setTargetRoutine);
+    for (CameraItem& item : _cameras)
+        if (engine::VirtualCamera* v = item.camera.Get()) {
+            v->SetFollow(target);
+            v->SetLookAt(target);
+            v->SetEnabled(true);
+            v->Snap();
+        }
+    SetActive(type);
+    if (engine::CameraBrain* brain = _brain ? _brain.Get() : engine::CameraBrain::Main()) brain->CutToNext();
 }
 
 engine::Routine CameraController::SetTargetRoutine(engine::Ref<engine::Transform> target) {

@@ -43,6 +43,11 @@ public:
     void SetActive(const CameraItem* cameraItem);
     // Every phase camera follows and looks at `target` from the next frame on.
     void SetTarget(engine::Transform* target);
+    // Shows the phase's camera on the target from this very frame: targets
+    // set at once, the camera snapped to them and the brain cutting rather
+    // than blending. A level's start view uses it so its first drawn frame
+    // already holds the runner and the cart.
+    void CutTo(CameraTypeEnum type, engine::Transform* target);
     // Follows a weighted group; no parameters: weight 1 and radius 1 each.
     void SetTarget(const std::vector<engine::Transform*>& targetsTransforms,
                    const std::vector<CameraGroupTargetParameters>* parameters);
@@ -81,6 +86,7 @@ private:
     std::vector<engine::Ref<engine::Camera>> _mainChildCameras;
     engine::Ref<engine::TargetGroup> _targetGroup;
     uint64_t _brainSubscription = 0;
+    engine::RoutineHandle _setTargetRoutine;
 
     static CanvasLocator& WindowCanvasLocator();
 };

@@ -3,6 +3,7 @@
 #include "engine/core/Exceptions.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/vcam/CameraBrain.h"
 #include "engine/vcam/TargetGroup.h"
 #include "engine/vcam/VirtualCamera.h"
 #include "game/camera/CameraController.h"
@@ -59,8 +60,15 @@ CameraController& CameraManager::Require() {
 CameraController* CameraManager::Controller() { return controller.Get(); }
 CameraFeedbacks* CameraManager::Feedbacks() { return feedbacks.Get(); }
 
+uint32_t CameraManager::ShakesPlayed() {
+    CameraController* c = controller.Get();
+    engine::CameraBrain* brain = c ? c->Brain() : nullptr;
+    return brain ? brain->ShakesStarted() : 0;
+}
+
 void CameraManager::Activate(CameraTypeEnum type) { Require().SetActive(type); }
 void CameraManager::SetTarget(engine::Transform* target) { Require().SetTarget(target); }
+void CameraManager::CutTo(CameraTypeEnum type, engine::Transform* target) { Require().CutTo(type, target); }
 void CameraManager::SetTarget(const std::vector<engine::Transform*>& targetsTransforms,
                               const std::vector<CameraGroupTargetParameters>* parameters) {
     Require().SetTarget(targetsTransforms, parameters);

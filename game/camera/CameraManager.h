@@ -2,6 +2,7 @@
 // The game's way to the camera rig: made once at start-up from the template
 // "Main/CameraController" (kept across scene changes), then asked to switch
 // the phase view, to follow a target and to shake.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -30,6 +31,8 @@ public:
     static void Init();
     static void Activate(CameraTypeEnum type);
     static void SetTarget(engine::Transform* target);
+    // The phase's camera on the target at once, without a blend (a level's start view).
+    static void CutTo(CameraTypeEnum type, engine::Transform* target);
     static void SetTarget(const std::vector<engine::Transform*>& targetsTransforms,
                           const std::vector<CameraGroupTargetParameters>* parameters = nullptr);
     static engine::Camera* Main();
@@ -38,6 +41,8 @@ public:
     static engine::TargetGroup* GetTargetGroup();
     static const CameraItem* GetActiveCamera();
     static CameraFeedbacks* Feedbacks();
+    // How many camera shakes the rig has played since it was made (0 without a rig).
+    static uint32_t ShakesPlayed();
     static CameraController* Controller();
 
 private:

@@ -62,6 +62,7 @@ const char* CommandLine::Usage() {
            "  --now ISO-8601       start the game's wall clock at that instant (2026-12-26T09:00:00Z)\n"
            "  --size WxH           window (or offscreen) size in pixels (default 405x720)\n"
            "  --test-window        open the tester's window at start (also F1, or hold the level label 1.5 s)\n"
+           "  --consent-prompt     show the tracking-consent prompt once the game has started (testing)\n"
            "  --help               this text\n"
            "exit status: 0 done, 1 the platform or a screenshot failed, 2 bad arguments,\n"
            "  3 a script command failed, 4 a headless run whose progress could not be saved\n";
@@ -86,6 +87,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         else if (a == "--level") c.level = Number<int>(args, i, 1);
         else if (a == "--script") c.script = Text(args, i);
         else if (a == "--test-window") c.testWindow = true;
+        else if (a == "--consent-prompt") c.consentPrompt = true;
         else if (a == "--size") Size(args, i, c.width, c.height);
         else if (a == "--now") {
             std::string v = Text(args, i);

@@ -25,6 +25,7 @@ struct CommandLine {
     std::optional<int64_t> now;  // the wall clock's start, seconds since 1970 (UTC)
     int width = 405, height = 720;
     bool testWindow = false;     // open the tester's window at start
+    bool consentPrompt = false;  // show the tracking-consent prompt at start
     bool help = false;
 
     // Throws engine::ArgumentException with a message naming the bad argument.

@@ -31,6 +31,7 @@
 #include "game/services/SDK.h"
 #include "game/services/Sound.h"
 #include "game/ui/framework/WindowsController.h"
+#include "game/ui/windows/settings/IDFAWindow.h"
 
 namespace game {
 
@@ -66,6 +67,9 @@ void G::Awake() {
     });
     CameraManager::Init();
     Sound::Init();
+    // The player's stored switches hold from the first frame: a game whose
+    // sound was turned off starts silent.
+    GameSettings::ApplyPlayerSettings();
     Ads::Init();
 }
 
@@ -115,6 +119,7 @@ engine::Routine G::Init() {
     _game->CreateLevel(_firstLevelOverride >= 0 ? static_cast<uint32_t>(_firstLevelOverride) : Save::Progress().LevelId());
     loader->Close();
     co_await _idfa->Wait();
+    if (_showConsentPrompt) _windows->ShowWindow<IDFAWindow>();
 }
 
 bool G::SaveGameState() {

@@ -51,6 +51,9 @@ public:
     // Testing aid: the first level created is this one instead of the saved
     // progress's (negative: no override).
     static void SetFirstLevelOverride(int level) { _firstLevelOverride = level; }
+    // Testing aid: the tracking-consent prompt is shown once the start has
+    // passed its consent step (nothing shows it otherwise in this build).
+    static void SetShowConsentPrompt(bool on) { _showConsentPrompt = on; }
 
 protected:
     void Awake() override;
@@ -85,6 +88,7 @@ private:
     static inline bool _progressUnsaved = false;
     static inline bool _isRecordMode = false;
     static inline int _firstLevelOverride = -1;
+    static inline bool _showConsentPrompt = false;
 };
 
 } // namespace game

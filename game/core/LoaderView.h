@@ -1,10 +1,12 @@
 #pragma once
 #include "engine/core/Behaviour.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace game {
 
-// The loading bar: the filler image's fill amount is the shown progress.
+// The loading bar: the filler image's fill amount is the shown progress,
+// and the optional label beside it says it in whole percent ("45%").
 class LoaderView : public engine::Behaviour {
     ENGINE_TYPE(LoaderView)
 public:
@@ -17,6 +19,7 @@ protected:
 
 private:
     engine::Ref<engine::Image> _filler;
+    engine::Ref<engine::Text> _percent;
 };
 
 } // namespace game

@@ -32,8 +32,10 @@ void Level::Init() {
     _character = engine::Ref<PlayerCharacter>(engine::SceneManager::FindObjectOfType<PlayerCharacter>());
     _track = engine::Ref<PlayerTrack>(engine::SceneManager::FindObjectOfType<PlayerTrack>());
     Error::Verify(static_cast<bool>(_track), "Can't find PlayerTrack object on scene");
-    if (_character) CameraManager::SetTarget(_character->CameraTarget());
-    CameraManager::Activate(CameraTypeEnum::START);
+    // The start view is cut to, not blended in from where the last level
+    // ended: the first frame of a level already shows the runner and cart.
+    if (_character) CameraManager::CutTo(CameraTypeEnum::START, _character->CameraTarget());
+    else CameraManager::Activate(CameraTypeEnum::START);
 }
 
 void Level::Play() {
@@ -45,6 +47,7 @@ void Level::Play() {
         ShowRunPresenters(*g->Windows());
     }
     CameraManager::Activate(CameraTypeEnum::PLAY);
+    _isPlaying = true;
     StartRoutine(LaunchPlayerWithDelay());
 }
 
@@ -80,6 +83,7 @@ bool Level::IsTutorial() const {
 
 void Level::PlayImmediate() {
     CameraManager::Activate(CameraTypeEnum::PLAY);
+    _isPlaying = true;
     StartRoutine(LaunchPlayerWithDelay());
 }
 

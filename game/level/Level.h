@@ -35,6 +35,8 @@ public:
     PlayerCharacter* Character() const { return _character.Get(); }
     engine::Scene* SceneInfo() const { return _scene; }
     bool WasFinished() const { return _wasFinished; }
+    // Played and not yet at the finish: the runner is on the track.
+    bool IsRunning() const { return _isPlaying && !_wasFinished; }
     // The level number of this scene ("Level 7" → 7); 0 for any other scene.
     uint32_t Number() const;
 
@@ -64,6 +66,7 @@ private:
     engine::Ref<PlayerTrack> _track;
     engine::Ref<CashBox> _cashBox;
     bool _wasFinished = false;
+    bool _isPlaying = false;
 };
 
 } // namespace game

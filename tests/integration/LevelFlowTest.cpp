@@ -4,10 +4,13 @@
 #include <algorithm>
 
 #include "engine/platform/Engine.h"
+#include "engine/render/Camera.h"
 #include "game/camera/CameraManager.h"
 #include "game/gameplay/track/PlayerMovement.h"
 #include "game/level/GameLoop.h"
 #include "game/level/Session.h"
+#include "game/persistence/GameData.h"
+#include "game/persistence/Persister.h"
 #include "game/ui/windows/run/InputHintWindow.h"
 #include "game/ui/windows/run/ProductCounterPresenter.h"
 #include "tests/integration/GameBootFixture.h"
@@ -113,6 +116,40 @@ TEST_F(LevelFlowTest, TheSteeringHintShowsOnTutorialLevelsOnly) {
     }
 }
 
+// The next level after a win and the same level after a loss: on the first
+// frame the new level scene exists, the camera already looks at its runner
+// and cart (not at the track while the rig drifts in from the old finish).
+TEST_F(LevelFlowTest, TheFirstFrameOfTheNextLevelShowsTheRunnerAndCart) {
+    for (int score : {5, 1}) {
+        SCOPED_TRACE(score);
+        Level* level = BootToLevel();
+        ASSERT_NE(level, nullptr);
+        level->Character()->SetCollectedProductsScore(score);
+        level->OnPlayerReachedFinish();
+        if (score >= Level::WinThreshold) {
+            ASSERT_TRUE(RunUntil([] { return Visible<WinWindow>(); }, 60 * 15));
+            ASSERT_TRUE(RunUntil([&] { return Tap<WinWindow>("Skip"); }, 60 * 6));
+        } else {
+            ASSERT_TRUE(RunUntil([] { return Visible<LoseWindow>(); }, 60 * 5));
+            ASSERT_TRUE(RunUntil([&] { return Tap<LoseWindow>("Skip"); }, 60 * 6));
+        }
+        ASSERT_TRUE(RunUntil([&] { return Level::Current() && Level::Current() != level; }, 60 * 20));
+        Level* next = Level::Current();
+        ASSERT_NE(next->Character(), nullptr);
+        engine::Camera* camera = CameraManager::Main();
+        ASSERT_NE(camera, nullptr);
+        auto& runner = next->Character()->GetTransform();
+        for (engine::Vector3 p : {runner.Position(), runner.Position() + runner.Forward() * 1.2f}) {
+            engine::Vector3 v = camera->WorldToViewportPoint(p);
+            EXPECT_GT(v.z, 0.f);
+            EXPECT_TRUE(v.x > 0.05f && v.x < 0.95f && v.y > 0.05f && v.y < 0.95f) << v.x << ", " << v.y;
+        }
+        ResetAll();
+        ResetGame();
+        SetUp();
+    }
+}
+
 TEST_F(LevelFlowTest, APauseSavesOnceAndAResumeDoesNotSave) {
     ASSERT_NE(BootToLevel(), nullptr);
     auto saves = [this] {
@@ -123,6 +160,31 @@ TEST_F(LevelFlowTest, APauseSavesOnceAndAResumeDoesNotSave) {
     EXPECT_EQ(saves(), before + 1);
     engine::Engine::NotifyPause(false);
     Frames(3);
+    EXPECT_EQ(saves(), before + 1);
+}
+
+// The game writes the save at the end of a frame in which progress changed,
+// once however many changes the frame made, and not in frames without one.
+TEST_F(LevelFlowTest, AWinIsSavedOnceAtTheEndOfItsFrame) {
+    Level* level = BootToLevel();
+    ASSERT_NE(level, nullptr);
+    auto saves = [this] {
+        return std::count_if(logged.begin(), logged.end(), [](auto& l) { return l.second.find("Saved to file: ") != std::string::npos; });
+    };
+    const auto before = saves();
+    Frames(30);
+    EXPECT_EQ(saves(), before) << "nothing changed, nothing written";
+    level->Character()->SetCollectedProductsScore(7);
+    level->OnPlayerReachedFinish();
+    ASSERT_TRUE(RunUntil([&] { return !results.empty(); }, 60 * 15));
+    // The win paid coins and advanced the progress in the frame that just ended.
+    EXPECT_EQ(saves(), before + 1);
+    game::DataSave onDisk;
+    ASSERT_TRUE(game::Persister::LoadFromFile(onDisk, G::Instance()->Data()->DataFile(), G::Instance()->Data()->AesSecret()).IsOk());
+    EXPECT_EQ(onDisk.local->progress.completed, 1u);
+    ASSERT_FALSE(onDisk.local->inventory.purchased.empty());
+    EXPECT_EQ(onDisk.local->inventory.purchased[0].amount, 7u);
+    Frames(10);
     EXPECT_EQ(saves(), before + 1);
 }
 

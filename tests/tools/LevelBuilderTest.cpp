@@ -423,7 +423,7 @@ TEST(ShippedLevels, EveryRecipeBuildsFromTemplatesThatExist) {
             EXPECT_TRUE(engine::Resources::ReadBytes(t + ".prefab.json").has_value()) << e.path() << " names " << t;
         EXPECT_GE(b.collectableSlots, 2) << e.path();
     }
-    EXPECT_EQ(recipes, 33);
+    EXPECT_EQ(recipes, 41);
 }
 
 } // namespace shipped_levels

@@ -279,6 +279,23 @@ precision mediump float;
 void main() {}
 )";
 
+const char* BLIT_VS = R"(
+out vec2 vUV;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUV = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* BLIT_FS = R"(
+precision mediump float;
+in vec2 vUV;
+uniform sampler2D uMainTex;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uMainTex, vUV).rgb, 1.0); }
+)";
+
 } // namespace
 
 const char* BuiltinShaders::Vertex(ShaderKind kind) {
@@ -288,6 +305,7 @@ const char* BuiltinShaders::Vertex(ShaderKind kind) {
     case ShaderKind::Particles: return PARTICLES_VS;
     case ShaderKind::UI: return UI_VS;
     case ShaderKind::ShadowCaster: return SHADOW_VS;
+    case ShaderKind::Blit: return BLIT_VS;
     }
     return LIT_VS;
 }
@@ -299,6 +317,7 @@ const char* BuiltinShaders::Fragment(ShaderKind kind) {
     case ShaderKind::Particles: return PARTICLES_FS;
     case ShaderKind::UI: return UI_FS;
     case ShaderKind::ShadowCaster: return SHADOW_FS;
+    case ShaderKind::Blit: return BLIT_FS;
     }
     return LIT_FS;
 }
@@ -310,6 +329,7 @@ const char* BuiltinShaders::Name(ShaderKind kind) {
     case ShaderKind::Particles: return "particles";
     case ShaderKind::UI: return "ui";
     case ShaderKind::ShadowCaster: return "shadow";
+    case ShaderKind::Blit: return "blit";
     }
     return "lit";
 }

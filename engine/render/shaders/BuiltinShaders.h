@@ -7,7 +7,9 @@
 //   particles: 4 position+size, 5 colour, 6 rotation; UI: 0 position (2D).
 namespace engine {
 
-enum class ShaderKind { Lit, Unlit, Particles, UI, ShadowCaster };
+// Blit: a picture stretched over the whole target (a triangle made from the
+// vertex index, no attributes).
+enum class ShaderKind { Lit, Unlit, Particles, UI, ShadowCaster, Blit };
 
 namespace BuiltinShaders {
 const char* Vertex(ShaderKind kind);

@@ -13,6 +13,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/gameplay/loot/ICoinsCounter.h"
 #include "game/gameplay/obstacles/EffectSpawner.h"
+#include "game/level/GameSettings.h"
 
 namespace game {
 
@@ -91,7 +92,7 @@ void LootCoin::Init(MoveTarget target, bool doJump, bool onGround, float delay, 
         _prepare.Append(Tweens::Jump(t, from + d * r, j, 1, jumpDuration / 2.f).SetEase(Ease::Linear));
         _prepare.Append(Tweens::Jump(t, from + d * (r + 0.75f), j / 2.f, 1, jumpDuration).SetEase(Ease::OutBounce));
     }
-    _prepare.AppendInterval(engine::Random::Range(0.5f, 1.5f) * waitDuration);
+    _prepare.AppendInterval(GameSettings::CoinFlightTime(engine::Random::Range(0.5f, 1.5f) * waitDuration));
     _prepare.AppendCallback([this, self] {
         if (self) _startPos = self->Position();
     });
@@ -99,7 +100,8 @@ void LootCoin::Init(MoveTarget target, bool doJump, bool onGround, float delay, 
     _move = Tweens::NewSequence();
     _move.SetTarget(&t);
     _move.Append(MakeFlight(target));
-    if (onGround && design) _move.Join(Tweens::LocalMove(*design, Vec3::zero, counterMoveDuration / 2.f));
+    if (onGround && design)
+        _move.Join(Tweens::LocalMove(*design, Vec3::zero, GameSettings::CoinFlightTime(counterMoveDuration) / 2.f));
     _move.AppendCallback([this, target] { Arrive(target); });
 
     if (autoMove) _prepare.Append(_move);
@@ -124,7 +126,7 @@ engine::Tween LootCoin::MakeFlight(MoveTarget target) {
             if (self) self->SetPosition(_startPos + engine::Mathf::Clamp01(k) * (PLAYER_POINT - _startPos));
         };
     }
-    return Tweens::Value(0.f, 1.f, counterMoveDuration, std::move(step)).SetEase(Ease::Linear).SetTarget(&GetTransform());
+    return Tweens::Value(0.f, 1.f, GameSettings::CoinFlightTime(counterMoveDuration), std::move(step)).SetEase(Ease::Linear).SetTarget(&GetTransform());
 }
 
 void LootCoin::Arrive(MoveTarget target) {

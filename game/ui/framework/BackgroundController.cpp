@@ -69,7 +69,8 @@ engine::Routine BackgroundController::Toggle(float start, const engine::Animatio
         if (_backgroundImage)
             SetAlpha(*_backgroundImage, startValue + (endValue - startValue) * curve.Evaluate(time / toggleTime));
         co_await engine::NextFrame();
-        time += engine::Time::DeltaTime();
+        // Real time: the dimming also comes and goes over a paused game.
+        time += engine::Time::UnscaledDeltaTime();
     }
     if (_backgroundImage) SetAlpha(*_backgroundImage, endValue);
 }

@@ -42,6 +42,13 @@ public:
     virtual bool NeedShowBackground() const { return false; }
     virtual int ZOrder() const { return 0; }
     virtual bool CanBeClosedByBackground() const { return false; }
+    // What the back button (Escape, a phone's back key) does to this window
+    // when it is the topmost visible one: most windows close; screens the
+    // run or the main view stand on (presenters, counters, the main window)
+    // pass it to the window below; cards whose only way on is their own
+    // control keep it.
+    enum class BackResponse { Close, Pass, Keep };
+    virtual BackResponse OnBack() const { return BackResponse::Close; }
 
     // "Name (TypeName)".
     std::string ToString() const;

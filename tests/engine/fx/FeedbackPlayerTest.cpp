@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Motion.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
@@ -165,3 +166,32 @@ TEST_F(Feedbacks, SwitchingThePlayerOffSettlesItsPunches) {
 }
 
 } // namespace
+
+TEST_F(Feedbacks, ReducedMotionLeavesOutShakesAndPunchesButNotTheRest) {
+    Feedback punch = Of(FeedbackType::ScalePunch);
+    punch.punch = {0.5f, 0.5f, 0.5f};
+    punch.duration = 0.5f;
+    Feedback haptic = Of(FeedbackType::Haptic);
+    Feedback sound = Of(FeedbackType::Sound);
+    sound.sound = "Hit";
+    FeedbackPlayer* p = Player("Hit", {Of(FeedbackType::CameraShake), punch, haptic, sound});
+    Haptics::SetActive(true);
+    Frame();
+    p->Play({0, 0, 0});
+    Frame(0.1f);
+    ASSERT_TRUE(p->IsPlaying());
+    // Switched on mid-punch: the punch settles at once.
+    Motion::SetReduced(true);
+    Frame();
+    EXPECT_FALSE(p->IsPlaying());
+    EXPECT_EQ(p->GetTransform().LocalScale(), Vector3(1.f));
+    const uint32_t shakes = brain->ShakesStarted();
+    p->Play({0, 0, 0});
+    Motion::SetReduced(false);
+    EXPECT_EQ(brain->ShakesStarted(), shakes);
+    EXPECT_FALSE(p->IsPlaying());
+    EXPECT_EQ(haptics.size(), 2u);
+    EXPECT_EQ(sounds.size(), 2u);
+    p->Play({0, 0, 0});
+    EXPECT_EQ(brain->ShakesStarted(), shakes + 1);
+}

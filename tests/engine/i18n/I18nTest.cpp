@@ -142,3 +142,49 @@ TEST_F(Localisation, LocalizedLabelFollowsTheLanguage) {
     go->SetActive(true);
     EXPECT_EQ(text->GetText(), "Play");   // caught up when switched on
 }
+
+TEST_F(Localisation, FirstStartTakesThePreferredSystemLanguageTheTableOffers) {
+    struct Case {
+        std::vector<std::string> system;
+        const char* stored; // "" when nothing is stored
+        const char* want;
+    } cases[] = {
+        {{"de", "ru", "en"}, "", "Russian"}, // the first the table has
+        {{"tlh", "ru"}, "", "Russian"},      // a disabled language is passed over
+        {{"fr"}, "", "English"},             // none of them: the first language
+        {{}, "", "English"},
+        {{"ru"}, "English", "English"},      // a stored choice wins
+        {{"ru"}, "Elvish", "Russian"},       // an unknown stored one counts as none
+        {{"en"}, "Klingon", "English"},      // as does a disabled one
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("stored ") + c.stored);
+        I18n::Reset();
+        Prefs::DeleteAll();
+        if (*c.stored) Prefs::SetString(I18n::PREFS_KEY, c.stored);
+        I18n::SetSystemLanguagesSource([&c] { return c.system; });
+        ASSERT_TRUE(I18n::LoadFromText(SMALL, "small.json"));
+        EXPECT_EQ(I18n::CurrentLanguage(), c.want);
+    }
+    I18n::SetSystemLanguagesSource(nullptr);
+    EXPECT_FALSE(I18n::SetCurrentLanguage("Klingon"));
+    EXPECT_TRUE(LoggedContains("Disabled language \"Klingon\"", LogLevel::Warning));
+}
+
+TEST_F(Localisation, LabelWithArgumentsFollowsTheLanguage) {
+    const char* table = R"({"languages": [{"name": "English", "code": "en"}, {"name": "Russian", "code": "ru"}],
+                            "terms": {"Level: {0}": ["Level: {0}", "Уровень: {0}"], "Broken {0}": ["Broken {0}", "Сломано {1}"]}})";
+    ASSERT_TRUE(I18n::LoadFromText(table, "args.json"));
+    I18n::SetCurrentLanguage("English");
+    GameObject* go = GameObject::Create("Label");
+    auto* text = go->AddComponent<Text>();
+    auto* loc = go->AddComponent<LocalizedText>();
+    loc->SetTerm("Level: {0}", {"4"});
+    EXPECT_EQ(text->GetText(), "Level: 4");
+    I18n::SetCurrentLanguage("Russian");
+    EXPECT_EQ(text->GetText(), "Уровень: 4");
+    // A translation whose placeholders do not fit: the term's own form, and a warning.
+    loc->SetTerm("Broken {0}", {"7"});
+    EXPECT_EQ(text->GetText(), "Broken 7");
+    EXPECT_TRUE(LoggedContains("Translation of \"Broken {0}\" does not fit its arguments", LogLevel::Warning));
+}

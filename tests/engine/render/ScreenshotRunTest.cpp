@@ -74,3 +74,23 @@ TEST_F(ScreenshotRun, DrawsOnlyTheKeptFrameAndStopsThere) {
 }
 
 } // namespace
+
+TEST(FrameRateCap, HeadlessFramesStepAtLeastTheCappedFrameTime) {
+    EngineOptions o;
+    o.headless = true;
+    o.render = false;
+    o.hasSeed = true;
+    o.resourcesDir = TROLLEON_TEST_FIXTURES "/resources";
+    ASSERT_TRUE(Engine::Init(o));
+    Engine::Step();
+    EXPECT_FLOAT_EQ(Time::DeltaTime(), 1.f / 60.f);
+    Engine::SetTargetFrameRate(30);
+    Engine::Step();
+    EXPECT_FLOAT_EQ(Time::DeltaTime(), 1.f / 30.f);
+    Engine::SetTargetFrameRate(0);
+    Engine::Step();
+    EXPECT_FLOAT_EQ(Time::DeltaTime(), 1.f / 60.f);
+    Engine::SetTargetFrameRate(30);
+    Engine::Shutdown(); // a new run starts without a cap
+    EXPECT_EQ(Engine::TargetFrameRate(), 0);
+}

@@ -6,6 +6,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Motion.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -358,6 +359,26 @@ TEST_F(TweenTest, PunchAndShakeReturnExactlyToTheirOrigin) {
     EXPECT_EQ(tr.LocalScale(), Vector3(1.5f));
     EXPECT_EQ(tr.Position(), Vector3(3, 4, 0));
     EXPECT_EQ(TweenManager::ActiveCount(), 0);
+}
+
+TEST_F(TweenTest, PunchesAndShakesMadeWithMotionReducedKeepTheirTimeAndStayPut) {
+    GameObject* go = GameObject::Create("Badge");
+    auto& rt = static_cast<RectTransform&>(go->ReplaceTransform(RectTransform::StaticType()));
+    rt.SetAnchoredPosition({40.f, 10.f});
+    Motion::SetReduced(true);
+    bool punched = false, shaken = false;
+    Tweens::PunchScale(rt, Vector3(0.5f), 0.4f).OnComplete([&] { punched = true; });
+    Tweens::ShakeAnchorPos(rt, 0.5f, {20.f, 20.f}).OnComplete([&] { shaken = true; });
+    Motion::SetReduced(false);
+    for (int i = 0; i < 20; ++i) {
+        Frame(1.f / 60.f);
+        EXPECT_EQ(rt.LocalScale(), Vector3(1.f));
+        EXPECT_EQ(rt.AnchoredPosition(), Vector2(40.f, 10.f));
+    }
+    EXPECT_FALSE(shaken); // still running: the callbacks come when they always did
+    Frames(15);
+    EXPECT_TRUE(punched);
+    EXPECT_TRUE(shaken);
 }
 
 TEST_F(TweenTest, PunchWithoutElasticityNeverSwingsPastTheStart) {

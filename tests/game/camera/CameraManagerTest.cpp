@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Motion.h"
 #include "engine/core/ObjectLoader.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
@@ -246,6 +247,18 @@ TEST_F(CameraRig, ShakeMovesTheBrainsOutput) {
     Frame();
     CameraManager::Feedbacks()->Shake();
     EXPECT_TRUE(controller->Brain()->IsShaking());
+}
+
+TEST_F(CameraRig, ShakesPlayedAreCountedAndNoneWithMotionReduced) {
+    CameraManager::Activate(CameraTypeEnum::PLAY);
+    Frame();
+    const uint32_t before = CameraManager::ShakesPlayed();
+    CameraManager::Feedbacks()->Shake();
+    EXPECT_EQ(CameraManager::ShakesPlayed(), before + 1);
+    engine::Motion::SetReduced(true);
+    CameraManager::Feedbacks()->Shake();
+    engine::Motion::SetReduced(false);
+    EXPECT_EQ(CameraManager::ShakesPlayed(), before + 1);
 }
 
 TEST_F(CameraRig, MainCameraProjectionIsCopiedToItsChildCameras) {

@@ -82,7 +82,7 @@ TEST(ShippedBundle, BalanceDataIsComplete) {
     }
     EXPECT_EQ(count[game::EnumLevelType::TUTORIAL], 3);
     EXPECT_GE(count[game::EnumLevelType::COMMON], 20);
-    EXPECT_EQ(count[game::EnumLevelType::BOSS], 4);
+    EXPECT_EQ(count[game::EnumLevelType::BOSS], 7);
     EXPECT_EQ(count[game::EnumLevelType::REWARD], 4);
     EXPECT_GE(levels->original.size(), 8u);
     for (uint32_t id : levels->original) {

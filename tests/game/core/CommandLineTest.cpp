@@ -22,8 +22,11 @@ TEST(CommandLineTest, ParsesTheDocumentedOptions) {
     EXPECT_EQ(c.level, 3);
     EXPECT_EQ(c.levels, 2);
 
-    auto t = CommandLine::Parse({"--script", "s.txt", "--size", "360x780", "--now", "2026-12-26T09:00:00Z", "--test-window"});
+    auto t = CommandLine::Parse({"--script", "s.txt", "--size", "360x780", "--now", "2026-12-26T09:00:00Z", "--test-window",
+                                 "--consent-prompt"});
     EXPECT_TRUE(t.testWindow);
+    EXPECT_TRUE(t.consentPrompt);
+    EXPECT_FALSE(CommandLine::Parse({}).consentPrompt);
     EXPECT_EQ(t.script, "s.txt");
     EXPECT_EQ(t.width, 360);
     EXPECT_EQ(t.height, 780);

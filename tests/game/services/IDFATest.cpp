@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "game/services/IDFA.h"
+#include "game/services/IDFAAnswerReceiver.h"
+#include "game/services/IDFAPlatformIOS.h"
 #include "game/services/IDFATracking.h"
 #include "tests/engine/EngineTestFixture.h"
 
@@ -26,4 +30,28 @@ TEST_F(IDFATest, MockAuthorisesAtOnceAndWaitTakesOneFrame) {
     EXPECT_FALSE(done);
     Frame();
     EXPECT_TRUE(done);
+}
+
+TEST_F(IDFATest, IOSAnswersAreMappedForThePendingRequest) {
+    const std::pair<const char*, TrackingStatus> answers[] = {
+        {"0", TrackingStatus::NotDetermined}, {"1", TrackingStatus::Restricted},
+        {"2", TrackingStatus::Denied},        {"3", TrackingStatus::Authorized},
+        {"UnsupportedVersion", TrackingStatus::Authorized}, // before the system asked at all
+        {"4", TrackingStatus::NotDetermined},               {"", TrackingStatus::NotDetermined},
+        {"authorized", TrackingStatus::NotDetermined},
+    };
+    for (const auto& [text, status] : answers) EXPECT_EQ(IDFAPlatformIOS::MapStatus(text), status) << text;
+
+    IDFAPlatformIOS ios;
+    EXPECT_EQ(ios.GetCurrentStatus(), TrackingStatus::NotDetermined); // the system's side reads "0"
+    std::vector<TrackingStatus> got;
+    ios.RequestTracking([&](TrackingStatus s) { got.push_back(s); });
+    EXPECT_TRUE(got.empty()); // the answer comes later, from the system
+    IDFAAnswerReceiver* receiver = ios.Receiver();
+    ASSERT_NE(receiver, nullptr);
+    EXPECT_EQ(receiver->GetGameObject().Name(), IDFAAnswerReceiver::OBJECT_NAME);
+    EXPECT_EQ(receiver->GetGameObject().GetScene(), &engine::SceneManager::DontDestroyOnLoadScene());
+    receiver->OnAuthorizationAnswer("2");
+    receiver->OnAuthorizationAnswer("3"); // no request pending: nobody to tell
+    EXPECT_EQ(got, std::vector<TrackingStatus>{TrackingStatus::Denied});
 }

@@ -109,10 +109,21 @@ TEST_F(GameScreensLook, RunOverlaysTheBarTheCountAndTheSteeringHint) {
     auto [bx, by] = Where(*W->GetWindow<PathEstimatePresenter>()->Slider());
     EXPECT_GT(At(p, bx - 0.2f, by).g, 0.6f) << "the filled part of the bar is green";
     EXPECT_LT(At(p, bx + 0.2f, by).g, 0.6f) << "the rest is dark";
-    int white = 0; // the hand and its track in the lower part of the screen
-    for (int y = 0; y < p.height / 2; y += 4)
-        for (int x = 0; x < p.width; x += 4) white += Mean(p, x, y, x + 1, y + 1).Luma() > 0.97f;
-    EXPECT_GT(white, 60);
+    // The hand sits between the runner (the lower third) and the horizon,
+    // and the caption is light on a dark backing whatever the floor is.
+    auto whiteIn = [&](float from, float to) {
+        int white = 0;
+        for (int y = static_cast<int>(from * p.height); y < static_cast<int>(to * p.height); y += 4)
+            for (int x = 0; x < p.width; x += 4) white += Mean(p, x, y, x + 1, y + 1).Luma() > 0.97f;
+        return white;
+    };
+    EXPECT_GT(whiteIn(0.35f, 0.75f), 60);
+    EXPECT_LT(whiteIn(0.f, 0.33f), 10) << "nothing of the hint over the runner";
+    auto* caption = W->GetWindow<InputHintWindow>()->GetTransform().Find("Root/Caption");
+    ASSERT_NE(caption, nullptr);
+    auto [cx, cy] = Where(*caption->GetGameObject().GetComponent<engine::Image>());
+    EXPECT_LT(At(p, cx - 0.22f, cy).Luma(), 0.3f) << "the caption's backing";
+    EXPECT_GT(cy, 0.33f);
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "game/ui/windows/rewards/LevelRewardFiller.h"
 #include "game/economy/Save.h"
 #include "game/gameplay/loot/ScreenCoins.h"
+#include "engine/platform/Input.h"
 #include "game/gameplay/track/PlayerInput.h"
 #include "game/services/Ads.h"
 #include "game/ui/framework/WindowsController.h"
@@ -33,6 +34,7 @@
 #include "game/ui/windows/rewards/LevelRewardSection.h"
 #include "game/ui/windows/market/BaseItemPreviewer.h"
 #include "game/ui/windows/main/MainWindow.h"
+#include "game/ui/windows/settings/SettingsWindow.h"
 #include "game/ui/windows/rewards/RewardButtonsSection.h"
 #include "game/ui/windows/rewards/SkipButton.h"
 #include "game/ui/windows/rewards/TimerRewardButtonsSection.h"
@@ -73,7 +75,7 @@ protected:
     }
 };
 
-TEST_F(GameScreens, MainWindowShowsTheLevelStartsOnThePressAndSurvivesMissingWindows) {
+TEST_F(GameScreens, MainWindowShowsTheLevelStartsOnThePressAndOpensTheSettings) {
     auto* main = W->ShowWindow<MainWindow>();
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(main->Progression()->GetText(), "Level: 1"); // a new game
@@ -86,12 +88,13 @@ TEST_F(GameScreens, MainWindowShowsTheLevelStartsOnThePressAndSurvivesMissingWin
     engine::Input::InjectPointerUp(Centre(*main->PlayButton()));
     Frame();
 
-    // The settings screen has no template yet: a press logs why and the main
-    // window stays usable.
+    // The settings open above the main window.
     main->Show();
     Frame();
     Click(*main->SettingsButton());
-    EXPECT_TRUE(LoggedContains("Settings: Asset is null, it cant be instantiated"));
+    Frames(40); // past its open animation
+    EXPECT_TRUE(W->IsWindowVisible<SettingsWindow>());
+    EXPECT_EQ(W->GetVisibleStack().back(), W->GetWindow<SettingsWindow>());
     EXPECT_TRUE(W->IsWindowVisible<MainWindow>());
 }
 
@@ -198,6 +201,30 @@ TEST_F(GameScreens, InputHintFadesWithTheTouchAndLocksAfterAHeldOne) {
         engine::World::Destroy(inputObject);
         Frames(2);
     }
+}
+
+// A quick swipe is too short for the held-touch lock, but it moved the
+// runner: the player has steered and the hint goes for good.
+TEST_F(GameScreens, InputHintGoesForGoodOnceThePlayerHasSteered) {
+    auto* inputObject = engine::GameObject::Create("Input");
+    auto* input = inputObject->AddComponent<PlayerInput>();
+    W->ShowWindow<InputHintWindow>(input);
+    auto* hint = W->GetWindow<InputHintWindow>();
+    Frames(30);
+    const engine::Vector2 from(180.f, 300.f);
+    engine::Input::InjectPointerDown(from);
+    Frame();
+    for (int i = 1; i <= 6; ++i) {
+        engine::Input::InjectPointerMove(from + engine::Vector2(12.f * static_cast<float>(i), 0.f));
+        Frame();
+    }
+    engine::Input::InjectPointerUp(from + engine::Vector2(72.f, 0.f));
+    Seconds(1.f);
+    EXPECT_NE(input->OffsetInput(), 0.f);
+    EXPECT_TRUE(hint->IsLocked());
+    for (engine::Graphic* g : hint->View()) EXPECT_NEAR(g->Alpha(), 0.f, 0.02f);
+    hint->Close();
+    engine::World::Destroy(inputObject);
 }
 
 TEST_F(GameScreens, TimerRewardSectionCountsDownRestartsAndReportsTheVideo) {

@@ -20,6 +20,7 @@
 #include "game/economy/Save.h"
 #include "game/gameplay/loot/CoinCamera.h"
 #include "game/gameplay/loot/ScreenCoins.h"
+#include "game/level/GameSettings.h"
 
 namespace game {
 
@@ -139,9 +140,9 @@ engine::RoutineHandle CoinsCounterWindow::ShowScreenCoins() { return StartRoutin
 
 engine::Routine CoinsCounterWindow::ScreenCoinsFlight() {
     if (_screenCoins) _screenCoins->Init(SCREEN_COINS_COUNT);
-    co_await engine::WaitForSeconds(1.0);
+    co_await engine::WaitForSeconds(GameSettings::CoinFlightTime(1.f));
     if (_screenCoins) StartRoutine(_screenCoins->MoveCoins());
-    co_await engine::WaitForSeconds(2.0);
+    co_await engine::WaitForSeconds(GameSettings::CoinFlightTime(2.f));
 }
 
 engine::Vector3 CoinsCounterWindow::WorldToViewportPoint(const engine::Vector3& p) const {

@@ -25,6 +25,7 @@ class CoinsCounterWindow : public Window, public ICoinsCounter {
     ENGINE_TYPE(CoinsCounterWindow)
 public:
     static void Reflect(engine::Reflector& r);
+    BackResponse OnBack() const override { return BackResponse::Pass; }
     static constexpr int SCREEN_COINS_COUNT = 15;
     static constexpr float COUNT_UP_TIME = 0.5f;
     static constexpr int CAMERA_SAMPLE_FRAMES = 30;

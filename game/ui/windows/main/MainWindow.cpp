@@ -1,11 +1,13 @@
 #include "game/ui/windows/main/MainWindow.h"
 
 #include <exception>
+#include <string>
 
 #include "engine/core/Reflection.h"
 #include "engine/core/StringFormat.h"
 #include "engine/core/Transform.h"
 #include "engine/i18n/I18n.h"
+#include "engine/i18n/LocalizedText.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/core/G.h"
@@ -47,6 +49,12 @@ template <class F> void Guarded(const char* what, F&& f) {
         Log::Error(engine::Format("{0}: {1}", what, e.what()));
     }
 }
+
+// With a localised label the text follows a change of language at once.
+void SetLocalized(engine::Text& label, const char* format, const std::string& arg) {
+    if (auto* localized = label.GetComponent<engine::LocalizedText>()) localized->SetTerm(format, {arg});
+    else label.SetText(engine::Format(engine::I18n::Translate(format), arg));
+}
 } // namespace
 
 void MainWindow::OnInit() {
@@ -57,13 +65,12 @@ void MainWindow::OnInit() {
 }
 
 void MainWindow::OnShowed() {
-    if (_progression)
-        _progression->SetText(engine::Format(engine::I18n::Translate(LEVEL_FORMAT), Save::Progress().CompletedLevels() + 1));
+    if (_progression) SetLocalized(*_progression, LEVEL_FORMAT, std::to_string(Save::Progress().CompletedLevels() + 1));
     G* g = G::Instance();
     const std::string reason = g ? g->SaveUnavailableReason() : std::string();
     if (!reason.empty() && !_bannerSaid && _saveBanner) {
         _bannerSaid = true;
-        _saveBanner->SetText(engine::Format(engine::I18n::Translate(SAVE_BANNER_FORMAT), reason));
+        SetLocalized(*_saveBanner, SAVE_BANNER_FORMAT, reason);
         ShowBanner(true);
     } else {
         ShowBanner(_bannerShown);

@@ -22,6 +22,7 @@ class MainWindow : public Window {
     ENGINE_TYPE(MainWindow)
 public:
     static void Reflect(engine::Reflector& r);
+    BackResponse OnBack() const override { return BackResponse::Pass; }
     static constexpr const char* MARKET_CONFIG = "@market/market";
     static constexpr const char* LEVEL_FORMAT = "Level: {0}";
     static constexpr const char* SAVE_BANNER_FORMAT = "Progress cannot be saved: {0}";

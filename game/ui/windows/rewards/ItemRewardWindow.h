@@ -22,6 +22,7 @@ class ItemRewardWindow : public Window {
     ENGINE_TYPE(ItemRewardWindow)
 public:
     static void Reflect(engine::Reflector& r);
+    BackResponse OnBack() const override { return BackResponse::Keep; }
 
     bool NeedShowBackground() const override { return true; }
     bool CanBeClosedByBackground() const override { return false; }

@@ -1,5 +1,7 @@
 #include "game/ui/windows/run/InputHintWindow.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/math/Easing.h"
@@ -21,7 +23,9 @@ void InputHintWindow::OnShow(PlayerInput* input) {
     _lockState = false;
     _observables.Dispose();
     _observables = engine::CompositeSubscription();
+    _input = engine::Ref<PlayerInput>(input);
     if (!input) return;
+    _offsetAtShow = input->OffsetInput();
     engine::Ref<InputHintWindow> self(this);
     _observables.Add(input->HasInput.Subscribe([self](const bool& touching) {
         if (self) self->UpdateVisible(touching);
@@ -43,6 +47,17 @@ void InputHintWindow::UpdateVisible(bool input) {
     for (engine::Graphic* g : _view) engine::Tweens::Fade(*g, target, FADE_TIME).SetEase(engine::Ease::OutCubic);
 }
 
-void InputHintWindow::OnHided() { _observables.Dispose(); }
+void InputHintWindow::Update() {
+    PlayerInput* input = _input.Get();
+    if (_lockState || !input) return;
+    if (std::abs(input->OffsetInput() - _offsetAtShow) < STEERED_OFFSET) return;
+    _lockState = true;
+    UpdateVisible(input->HasInput.Value());
+}
+
+void InputHintWindow::OnHided() {
+    _observables.Dispose();
+    _input = {};
+}
 
 } // namespace game

@@ -15,6 +15,7 @@ class PathEstimatePresenter : public Window {
     ENGINE_TYPE(PathEstimatePresenter)
 public:
     static void Reflect(engine::Reflector& r);
+    BackResponse OnBack() const override { return BackResponse::Pass; }
 
     void SetPlayerCharacter(PlayerCharacter* character) { _playerCharacter = character; }
     PlayerCharacter* GetPlayerCharacter() const { return _playerCharacter.Get(); }

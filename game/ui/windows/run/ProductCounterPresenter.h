@@ -15,6 +15,7 @@ class ProductCounterPresenter : public Window {
     ENGINE_TYPE(ProductCounterPresenter)
 public:
     static void Reflect(engine::Reflector& r);
+    BackResponse OnBack() const override { return BackResponse::Pass; }
 
     PlayerCharacter* GetPlayerCharacter() const { return _playerCharacter.Value().Get(); }
     void SetPlayerCharacter(PlayerCharacter* character) {

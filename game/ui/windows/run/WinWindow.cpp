@@ -12,6 +12,7 @@
 #include "game/services/Ads.h"
 #include "game/ui/framework/WindowsController.h"
 #include "game/ui/windows/main/CoinsCounterWindow.h"
+#include "game/ui/windows/rewards/SkipButtonSlot.h"
 #include "game/ui/windows/rewards/LevelRewardSection.h"
 #include "game/ui/windows/rewards/TimerRewardButtonsSection.h"
 
@@ -22,7 +23,8 @@ ENGINE_COMPONENT(WinWindow, game::Window)
 void WinWindow::Reflect(engine::Reflector& r) {
     r.Field("_levelRewardSection", &WinWindow::_levelRewardSection)
         .Field("_rewardButtonsSection", &WinWindow::_rewardButtonsSection)
-        .Field("_counter", &WinWindow::_counter);
+        .Field("_counter", &WinWindow::_counter)
+        .Field("_skipSlot", &WinWindow::_skipSlot);
 }
 
 void WinWindow::OnInit() {
@@ -37,6 +39,7 @@ void WinWindow::OnShowed() {
         _rewardButtonsSection->Show();
         _rewardButtonsSection->Begin();
         _rewardButtonsSection->HideRewardButton();
+        if (_skipSlot) _skipSlot->Begin(_rewardButtonsSection->DelayForShowingSkipButton());
     }
     // The session has credited the coins already; the window only shows them.
     int score = 0;

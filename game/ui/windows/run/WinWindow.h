@@ -12,12 +12,16 @@ class Text;
 namespace game {
 
 class LevelRewardSection;
+class SkipButtonSlot;
 class TimerRewardButtonsSection;
 
 class WinWindow : public Window {
     ENGINE_TYPE(WinWindow)
 public:
     static void Reflect(engine::Reflector& r);
+    BackResponse OnBack() const override { return BackResponse::Keep; }
+    // The run's end is read over the dimmed scene.
+    bool NeedShowBackground() const override { return true; }
     static constexpr const char* PLACEMENT = "win";
 
     void OnRewardSectionResult(EnumRewardResult result);
@@ -35,6 +39,7 @@ private:
     engine::Ref<LevelRewardSection> _levelRewardSection;
     engine::Ref<TimerRewardButtonsSection> _rewardButtonsSection;
     engine::Ref<engine::Text> _counter;
+    engine::Ref<SkipButtonSlot> _skipSlot;
 };
 
 } // namespace game
