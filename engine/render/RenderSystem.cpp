@@ -55,6 +55,9 @@ constexpr int MAX_INSTANCES_PER_DRAW = 1024;
 // up to MAX_MERGED_VERTICES in a draw.
 constexpr int MAX_MERGE_PART_VERTICES = 600;
 constexpr size_t MAX_MERGED_VERTICES = 48000;
+// Resting parts of one look with at least this many vertices are merged
+// apart from the moving ones.
+constexpr size_t MIN_KEPT_MERGE_VERTICES = 2048;
 // Fewer instances of one mesh than this are merged rather than instanced.
 constexpr size_t MIN_INSTANCED_RUN = 8;
 
@@ -506,7 +509,11 @@ void Submit(std::vector<DrawItem>& items, size_t begin, size_t end, const ViewCo
             for (; j < end; ++j) {
                 const DrawItem& o = items[j];
                 if (o.custom && !o.renderer) continue;
-                if (!Mergeable(o) || !SameGroup(d, o, v) || o.moving != d.moving ||
+                // Moving parts join the resting ones of their look unless
+                // those are many: then the resting ones keep a draw of their
+                // own and are not sent again with what moves.
+                if (o.moving != d.moving && vertices >= MIN_KEPT_MERGE_VERTICES) break;
+                if (!Mergeable(o) || !SameGroup(d, o, v) ||
                     vertices + static_cast<size_t>(o.mesh->VertexCount()) > MAX_MERGED_VERTICES)
                     break;
                 if (s.instancing && o.material->EnableInstancing() && InstancedRun(items, j, end, v) >= MIN_INSTANCED_RUN)

@@ -95,6 +95,13 @@ TEST_F(DrawMerging, RestingPartsAreUploadedOnceAndAMovingOneAlone) {
         Shape("Stock", Primitives::Shared(PrimitiveType::Box), pooled, {-2.75f + 0.5f * static_cast<float>(i), 1.8f, 6.f})
             ->GetTransform()
             .SetLocalScale(Vector3(0.3f));
+    // Enough resting parts of the row's look for them to keep a draw apart.
+    for (int i = 0; i < 24; ++i)
+        Shape("Rest", Primitives::Shared(PrimitiveType::Sphere), Lit({0.9f, 0.5f, 0.2f + 0.02f * static_cast<float>(i), 1.f}),
+              {-2.75f + 0.25f * static_cast<float>(i), 2.4f, 7.f})
+            ->GetTransform()
+            .SetLocalScale(Vector3(0.2f));
+    ASSERT_GE(24 * Primitives::Shared(PrimitiveType::Sphere)->VertexCount(), 2048);
     for (int i = 0; i < 4; ++i) Draw(*cam); // kept storage is made on the second sight
     EXPECT_EQ(RenderSystem::LastFrameStats().uploadedBytes, 0) << RenderSystem::LastFrameStats().Describe();
     Picture still = Draw(*cam);
@@ -115,12 +122,16 @@ TEST_F(DrawMerging, RestingPartsAreUploadedOnceAndAMovingOneAlone) {
         moving = RenderSystem::LastFrameStats().uploadedBytes;
         EXPECT_GT(moving, 0);
     }
-    // The two moving parts alone (their vertices and indices, in the view and
-    // in the shadow pass), not the row they rest in.
+    // The two moving parts with the few resting parts of the row at most
+    // (vertices and indices, in the view and in the shadow pass), never the
+    // many resting spheres.
     int64_t bytes = 0;
     for (PrimitiveType t : {PrimitiveType::Cylinder, PrimitiveType::Box})
-        bytes += static_cast<int64_t>(Primitives::Shared(t)->VertexCount()) * 36 + Primitives::Shared(t)->IndexCount() * 4;
+        bytes += 7 * (static_cast<int64_t>(Primitives::Shared(t)->VertexCount()) * 36 + Primitives::Shared(t)->IndexCount() * 4);
+    const Mesh& sphere = *Primitives::Shared(PrimitiveType::Sphere);
+    const int64_t spheres = 24 * (static_cast<int64_t>(sphere.VertexCount()) * 36 + sphere.IndexCount() * 4);
     EXPECT_LE(moving, 2 * bytes) << RenderSystem::LastFrameStats().Describe();
+    EXPECT_LT(moving, spheres);
     // Back where they were, the picture is the one drawn before.
     for (size_t k = 0; k < parts.size(); ++k) parts[k]->GetTransform().SetPosition(home[k]);
     EXPECT_LT(Differing(Draw(*cam), still), 50);
