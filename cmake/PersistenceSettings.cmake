@@ -30,3 +30,17 @@ _trolleon_c_literal(TROLLEON_TIME_SERVER_URL_C "${TROLLEON_TIME_SERVER_URL}")
 
 configure_file(${CMAKE_SOURCE_DIR}/cmake/PersistenceSettings.h.in
   ${CMAKE_BINARY_DIR}/generated/settings/PersistenceSettings.h @ONLY)
+
+# The time rewards: the daily cycle and the offline bonus. Off, the game keeps
+# their placeholders (nothing saved, nothing shown).
+option(TROLLEON_OFFLINE_REWARD_ENABLE "Offline reward: coins for the hours the player was away" ON)
+option(TROLLEON_DAILY_REWARD_ENABLE "Daily reward: one claim a day through the configured cycle" ON)
+foreach(_n TROLLEON_OFFLINE_REWARD_ENABLE TROLLEON_DAILY_REWARD_ENABLE)
+  if(${_n})
+    set(${_n}_C true)
+  else()
+    set(${_n}_C false)
+  endif()
+endforeach()
+configure_file(${CMAKE_SOURCE_DIR}/cmake/RewardSettings.h.in
+  ${CMAKE_BINARY_DIR}/generated/settings/RewardSettings.h @ONLY)

@@ -104,7 +104,7 @@ void AutoplayBot::PressControls() {
     // may hold the control.
     const auto& stack = windows->GetVisibleStack();
     for (auto it = stack.rbegin(); it != stack.rend(); ++it)
-        if (PressNamed(**it, {"Play", "Skip", "NoThanks", "Continue", "Next"})) {
+        if (PressNamed(**it, {"Play", "Skip", "NoThanks", "Continue", "Next", "Chest", "Claim"})) {
             _windowSeenFor = -1.f;
             break;
         }

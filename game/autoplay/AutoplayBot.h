@@ -1,7 +1,8 @@
 #pragma once
 // The autoplay bot: plays the game through the same input path as a finger.
-// It presses the play control of the main window and the skip control of the
-// end-of-run windows, and during a run keeps a drag going that steers the
+// It presses the play control of the main window, the skip control of the
+// end-of-run and reward windows, and the chests and the claim of a chest
+// game (an open chest takes no more presses), and during a run keeps a drag going that steers the
 // runner toward the products it can reach and around the obstacles ahead.
 #include <vector>
 

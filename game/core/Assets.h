@@ -1,5 +1,6 @@
 #pragma once
 // The one way the game loads assets and makes objects from templates.
+#include <memory>
 #include <string>
 
 #include "engine/core/Exceptions.h"
@@ -14,7 +15,14 @@ public:
     // The asset itself (shared, not copied).
     template <class T> static T* Load(const std::string& path) {
         T* asset = engine::Resources::Load<T>(path);
-        if (!asset) throw engine::NullReferenceException("File " + path + " not found");
+        if (!asset) NotFound(path);
+        return asset;
+    }
+
+    // A shared asset (a picture for an image, say), failing as Load does.
+    template <class T> static std::shared_ptr<T> LoadShared(const std::string& path) {
+        std::shared_ptr<T> asset = engine::Resources::LoadShared<T>(path);
+        if (!asset) NotFound(path);
         return asset;
     }
 
@@ -40,6 +48,9 @@ public:
     }
 
 private:
+    [[noreturn]] static void NotFound(const std::string& path) {
+        throw engine::NullReferenceException("File " + path + " not found");
+    }
     template <class T> static T* Copy(const T& tpl) {
         if constexpr (std::is_same_v<T, engine::GameObject>) return engine::Instantiate(tpl);
         else return engine::Instantiate(tpl);

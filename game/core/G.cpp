@@ -31,6 +31,7 @@
 #include "game/services/SDK.h"
 #include "game/services/Sound.h"
 #include "game/ui/framework/WindowsController.h"
+#include "game/ui/windows/rewards/RewardsQueue.h"
 #include "game/ui/windows/settings/IDFAWindow.h"
 
 namespace game {
@@ -114,10 +115,15 @@ engine::Routine G::Init() {
     ILoader* loader = Loader::Instance();
     if (!loader) loader = &nullLoader;
     co_await loader->Load(_sdk.get(), 0.2f);
+    // The real time rewards take the placeholders' place in the saved state.
+    _timeRewards->SetSwap([this](ITimeReward& old, ITimeReward& replacement) {
+        if (_gameData) _gameData->ReplacePersistentStructure(&old, &replacement);
+    });
     co_await loader->Load(_timeRewards.get(), 0.5f);
     _game->Init();
     _game->CreateLevel(_firstLevelOverride >= 0 ? static_cast<uint32_t>(_firstLevelOverride) : Save::Progress().LevelId());
     loader->Close();
+    if (!IsRecordMode()) _windows->StartRoutine(RewardsQueue::ShowTimeRewards(*_windows));
     co_await _idfa->Wait();
     if (_showConsentPrompt) _windows->ShowWindow<IDFAWindow>();
 }
@@ -149,6 +155,8 @@ void G::SaveIfChanged() {
 
 void G::OnApplicationPause(bool paused) {
     if (paused) {
+        // The time away counts from the moment the player leaves.
+        RewardsQueue::RestartOfflineClock();
         SaveGameState();
         FlushReports();
     } else {
@@ -157,6 +165,7 @@ void G::OnApplicationPause(bool paused) {
 }
 
 void G::OnApplicationQuit() {
+    RewardsQueue::RestartOfflineClock();
     SaveGameState();
     FlushReports();
 }

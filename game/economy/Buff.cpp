@@ -20,4 +20,10 @@ const ConfBuffLevel& Buff::GetLevelInfo(int level) const {
     return _progression.levels[static_cast<size_t>(index)];
 }
 
+float Buff::GetValue(int level) const {
+    if (_progression.levels.empty()) throw engine::ArgumentOutOfRangeException("index", "The buff has no levels.");
+    const int last = MaxLevel() - 1;
+    return _progression.levels[static_cast<size_t>(std::clamp(level, 0, last))].value;
+}
+
 } // namespace game

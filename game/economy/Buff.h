@@ -19,6 +19,9 @@ public:
     bool CanUpgrade() const { return GetCurrentLevel() < MaxLevel() - 1; }
     // -1 stands for the current level; the entry is max(min(level, N-1) - 1, 0).
     const ConfBuffLevel& GetLevelInfo(int level = -1) const;
+    // What the buff does at a stored level: the `value` of that level's row
+    // (the row whose price leads on to the next level), the last row beyond.
+    float GetValue(int level) const;
 
 private:
     ConfBuffProgression _progression;

@@ -1,6 +1,7 @@
 #include "game/economy/DailyReward.h"
 
 #include "engine/core/Exceptions.h"
+#include "game/core/Log.h"
 #include "game/core/Extensions.h"
 #include "game/economy/Save.h"
 #include "game/economy/TimeText.h"
@@ -9,7 +10,18 @@
 namespace game {
 namespace {
 constexpr auto DAY = std::chrono::hours(24);
+
+// A stored time, or `fallback` for an empty or unreadable text.
+DailyReward::TimePoint ReadTime(const std::string& text, DailyReward::TimePoint fallback) {
+    if (text.empty()) return fallback;
+    try {
+        return TimeText::Parse(text);
+    } catch (const engine::FormatException& e) {
+        Log::Warn(std::string("DailyReward.Load: ") + e.what());
+        return fallback;
+    }
 }
+} // namespace
 
 DailyReward::DailyReward(std::shared_ptr<ConfDailyReward> conf) : _rewards(std::move(conf)) {
     if (!_rewards) throw engine::ArgumentNullException("conf");
@@ -32,11 +44,14 @@ std::optional<ConfRewardItem> DailyReward::GetReward() {
     TimePoint now = GetCurrentTime();
     _lastEntryTime = now;
     _nextRewardTime = now + DAY;
+    _freshCycle = false;
     MarkChanged();
     return item;
 }
 
-bool DailyReward::HasRewardNotReceived() const { return GetCurrentTime() >= _nextRewardTime || DayIndex <= 0; }
+bool DailyReward::HasRewardNotReceived() const {
+    return GetCurrentTime() >= _nextRewardTime || (DayIndex <= 0 && _freshCycle);
+}
 
 bool DailyReward::RewardIsWaste() const {
     return Extensions::ToStamp(GetCurrentTime()) - Extensions::ToStamp(_nextRewardTime) > 86400.0;
@@ -47,20 +62,35 @@ void DailyReward::ResetReward() {
     TimePoint now = GetCurrentTime();
     _lastEntryTime = now;
     _nextRewardTime = now + DAY;
+    _freshCycle = true;
     MarkChanged();
 }
 
+void DailyReward::FitToClock() {
+    TimePoint now = GetCurrentTime();
+    if (_nextRewardTime > now + DAY) {
+        Log::Warn("DailyReward: the next reward was more than a day ahead; due a day from now");
+        _nextRewardTime = now + DAY;
+        MarkChanged();
+    }
+}
+
 void DailyReward::Load(DataGame& data) {
-    DayIndex = static_cast<int>(data.timeRewards.daily.dayIndex);
-    _lastEntryTime = data.timeRewards.daily.lastEntryTime.empty() ? GetCurrentTime() : TimeText::Parse(data.timeRewards.daily.lastEntryTime);
-    _nextRewardTime = data.timeRewards.daily.nextRewardTime.empty() ? GetCurrentTime() + DAY
-                                                                     : TimeText::Parse(data.timeRewards.daily.nextRewardTime);
+    const auto& saved = data.timeRewards.daily;
+    // A day index past the configured cycle (a shorter cycle shipped since)
+    // starts the cycle over.
+    DayIndex = saved.dayIndex < static_cast<uint32_t>(DaysCount()) ? static_cast<int>(saved.dayIndex) : 0;
+    const TimePoint now = GetCurrentTime();
+    _freshCycle = saved.lastEntryTime.empty();
+    _lastEntryTime = ReadTime(saved.lastEntryTime, now);
+    _nextRewardTime = ReadTime(saved.nextRewardTime, now + DAY);
+    FitToClock();
     if (RewardIsWaste()) ResetReward();
 }
 
 void DailyReward::Save(DataGame& data) {
     data.timeRewards.daily.dayIndex = static_cast<uint32_t>(DayIndex);
-    data.timeRewards.daily.lastEntryTime = TimeText::Format(_lastEntryTime);
+    data.timeRewards.daily.lastEntryTime = _freshCycle ? std::string() : TimeText::Format(_lastEntryTime);
     data.timeRewards.daily.nextRewardTime = TimeText::Format(_nextRewardTime);
 }
 

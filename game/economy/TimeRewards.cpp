@@ -20,31 +20,38 @@ std::unique_ptr<ITimeReward>& TimeRewards::DailySlot() {
 
 ITimeReward& TimeRewards::Offline() { return *OfflineSlot(); }
 ITimeReward& TimeRewards::Daily() { return *DailySlot(); }
-
-void TimeRewards::Reset() {
-    OfflineSlot() = std::make_unique<NullTimeReward>();
-    DailySlot() = std::make_unique<NullTimeReward>();
-}
+OfflineReward* TimeRewards::RealOffline() { return dynamic_cast<OfflineReward*>(OfflineSlot().get()); }
+DailyReward* TimeRewards::RealDaily() { return dynamic_cast<DailyReward*>(DailySlot().get()); }
 
 namespace {
 // The placeholders were registered with the game data at start-up; they stay
-// alive when replaced so the registration never dangles.
+// alive when replaced so no registration ever dangles.
 std::vector<std::unique_ptr<ITimeReward>>& Retired() {
     static std::vector<std::unique_ptr<ITimeReward>> r;
     return r;
 }
 } // namespace
 
-engine::Routine TimeRewards::Load() {
-    if constexpr (Settings::OFFLINE_REWARD_ENABLE) {
-        Retired().push_back(std::move(OfflineSlot()));
-        OfflineSlot() = std::make_unique<OfflineReward>(
-            ConfigsLocator::Get().Get<ConfOfflineReward>("@time_rewards/offline_reward"));
-    }
-    if constexpr (Settings::DAILY_REWARD_ENABLE) {
-        Retired().push_back(std::move(DailySlot()));
-        DailySlot() = std::make_unique<DailyReward>(ConfigsLocator::Get().Get<ConfDailyReward>("@time_rewards/daily_reward"));
-    }
+void TimeRewards::Reset() {
+    OfflineSlot() = std::make_unique<NullTimeReward>();
+    DailySlot() = std::make_unique<NullTimeReward>();
+}
+
+void TimeRewards::Replace(std::unique_ptr<ITimeReward>& slot, std::unique_ptr<ITimeReward> replacement) {
+    Retired().push_back(std::move(slot));
+    slot = std::move(replacement);
+    if (_swap) _swap(*Retired().back(), *slot);
+}
+
+engine::Routine TimeRewards::Load() { return Load(Settings::OFFLINE_REWARD_ENABLE, Settings::DAILY_REWARD_ENABLE); }
+
+engine::Routine TimeRewards::Load(bool offlineEnabled, bool dailyEnabled) {
+    if (offlineEnabled)
+        Replace(OfflineSlot(), std::make_unique<OfflineReward>(
+                                   ConfigsLocator::Get().Get<ConfOfflineReward>("@time_rewards/offline_reward")));
+    if (dailyEnabled)
+        Replace(DailySlot(),
+                std::make_unique<DailyReward>(ConfigsLocator::Get().Get<ConfDailyReward>("@time_rewards/daily_reward")));
     co_await engine::NextFrame();
 }
 

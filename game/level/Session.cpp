@@ -9,6 +9,7 @@
 #include "game/core/G.h"
 #include "game/core/Log.h"
 #include "game/economy/EnumHelper.h"
+#include "game/economy/RunBuffs.h"
 #include "game/economy/Save.h"
 #include "game/gameplay/player/PlayerCharacter.h"
 #include "game/level/Level.h"
@@ -109,10 +110,12 @@ void Session::Win() {
     if (!G::IsRecordMode()) {
         game::Level* level = _level.Get();
         uint32_t score = level && level->Character() ? static_cast<uint32_t>(std::max(0, level->Character()->CollectedProductsScore())) : 0;
+        // "Coupon Clipper" raises the pay for the products.
+        uint32_t earned = RunBuffs::WinCoins(score);
         uint32_t before = Save::Inventory().GetConsumableItemAmount(EnumConsumable::COIN);
-        if (auto* record = AnalyticsLevel()) record->ProgressionComplete().EarnMoney(static_cast<int>(score), static_cast<int>(before));
+        if (auto* record = AnalyticsLevel()) record->ProgressionComplete().EarnMoney(static_cast<int>(earned), static_cast<int>(before));
         if (WindowsController* w = Windows()) w->ShowWindow<WinWindow>();
-        Save::Inventory().AddConsumableItem(EnumConsumable::COIN, score);
+        Save::Inventory().AddConsumableItem(EnumConsumable::COIN, earned);
     }
     if (_victory) _victory();
 }

@@ -1,5 +1,6 @@
 #include "game/persistence/GameData.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -46,6 +47,14 @@ void GameData::RegisterPersistentStructures(const std::vector<IPersistent*>& str
 }
 
 void GameData::UnregisterPersistentStructures() { _persistentStructures.clear(); }
+
+void GameData::ReplacePersistentStructure(IPersistent* old, IPersistent* replacement) {
+    if (!replacement) return;
+    auto it = std::find(_persistentStructures.begin(), _persistentStructures.end(), old);
+    if (it != _persistentStructures.end()) *it = replacement;
+    else _persistentStructures.push_back(replacement);
+    replacement->Load(*_lastSave.local);
+}
 
 LoadOrCreateResult GameData::TryLoadOrCreateNew() {
     DataSave loaded;
@@ -100,7 +109,7 @@ PersistError GameData::SaveLocal() {
     save.remote = _lastSave.remote;
     PersistError result = Persister::DoSaveToFile(save, _dataFile, Persister::MakeTempPath(_dataFile), _aesSecret);
     if (result.IsOk()) {
-        Log::Info("Saved to file: " + _dataFile + ", " + result.ToString());
+        Persister::LogSaved(_dataFile, result);
         _saveFailures.Succeeded(_dataFile);
     } else {
         // Every attempt writes a temporary file of its own name: the same

@@ -61,6 +61,9 @@ public:
     void RegisterPersistentStructure(IPersistent* p);
     void RegisterPersistentStructures(const std::vector<IPersistent*>& structures);
     void UnregisterPersistentStructures();
+    // Puts `replacement` where `old` was registered (at the end when `old`
+    // was not) and hands it the loaded state.
+    void ReplacePersistentStructure(IPersistent* old, IPersistent* replacement);
 
     // Start-up: the save file, else what an interrupted save left beside it,
     // else a new state. The registered objects receive the result.

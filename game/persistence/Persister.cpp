@@ -377,8 +377,12 @@ std::string Persister::MakeTempPath(const std::string& file_path) {
 PersistError Persister::SaveToFile(DataSave& data, const std::string& file_path, const std::string& secret) {
     std::string tmp = MakeTempPath(file_path);
     PersistError result = DoSaveToFile(data, file_path, tmp, secret);
-    Log::Info("Saved to file: " + file_path + ", " + result.ToString());
+    LogSaved(file_path, result);
     return result;
+}
+
+void Persister::LogSaved(const std::string& file_path, const PersistError& result) {
+    Log::Info("Saved to file: " + file_path + ", " + result.ToString());
 }
 
 PersistError Persister::DoSaveToFile(DataSave& data, const std::string& file_path, const std::string& file_path_tmp,

@@ -47,6 +47,9 @@ public:
     static PersistError LoadFromBackups(DataSave& data, const std::string& file_path, const std::string& secret,
                                         std::string& recovered_file);
 
+    // The info line of a save's outcome ("Saved to file: <path>, <result>").
+    static void LogSaved(const std::string& file_path, const PersistError& result);
+
     // "<file>.~" and a random value in [0, 1] in the default float form.
     static std::string MakeTempPath(const std::string& file_path);
     static std::string BackupPath(const std::string& file_path_tmp) { return file_path_tmp + ".bak"; }

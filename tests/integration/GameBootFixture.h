@@ -19,6 +19,8 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/services/QuenvarSDK.h"
 #include "game/ui/framework/WindowsController.h"
+#include "game/ui/windows/rewards/DailyWindow.h"
+#include "game/ui/windows/rewards/OfflineWindow.h"
 #include "game/ui/windows/run/LoseWindow.h"
 #include "game/ui/windows/main/MainWindow.h"
 #include "game/ui/windows/run/WinWindow.h"
@@ -73,6 +75,22 @@ protected:
     static WindowsController* Windows() {
         G* g = G::Instance();
         return g ? g->Windows() : nullptr;
+    }
+    // A new player's first start shows the daily reward over the main window:
+    // claimed here, and the coin flight waited out, so a test starts from a
+    // free main window. Nothing to do when no reward is due.
+    bool ClaimTimeRewards() {
+        for (int i = 0; i < 60 * 20; ++i) {
+            if (!Visible<DailyWindow>() && !Visible<OfflineWindow>() && Visible<MainWindow>()) {
+                Frames(2);
+                if (!Visible<DailyWindow>() && !Visible<OfflineWindow>()) return true;
+            }
+            // While the coins fly there is nothing to tap: frames go on.
+            const bool tapped = (Visible<DailyWindow>() && Tap<DailyWindow>("Skip")) ||
+                                (Visible<OfflineWindow>() && Tap<OfflineWindow>("Skip"));
+            if (!tapped) Frame();
+        }
+        return false;
     }
     template <class W> static bool Visible() {
         auto* w = Windows();

@@ -16,6 +16,7 @@ using GameFlowTest = testing_support::GameBootTest;
 TEST_F(GameFlowTest, PlayWinSkipAndTheNextLevelThenTheSaveSurvivesARestart) {
     Boot();
     ASSERT_TRUE(RunUntil([] { return Visible<MainWindow>() && Level::Current() != nullptr; }, 60 * 20)) << "no main window";
+    ASSERT_TRUE(ClaimTimeRewards());
     const int completedBefore = Save::Progress().CompletedLevels();
     const uint32_t coinsBefore = Save::Inventory().GetConsumableItemAmount(EnumConsumable::COIN);
     Level* first = Level::Current();

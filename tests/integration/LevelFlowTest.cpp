@@ -25,6 +25,7 @@ protected:
     Level* BootToLevel() {
         Boot();
         if (!RunUntil([] { return Visible<MainWindow>() && Level::Current(); }, 60 * 20)) return nullptr;
+        if (!ClaimTimeRewards()) return nullptr;
         Level* level = Level::Current();
         level->OnFinished.Add([this](LevelGoalResult r) { results.push_back(r); });
         return level;
@@ -174,6 +175,7 @@ TEST_F(LevelFlowTest, AWinIsSavedOnceAtTheEndOfItsFrame) {
     const auto before = saves();
     Frames(30);
     EXPECT_EQ(saves(), before) << "nothing changed, nothing written";
+    const uint32_t coins = Save::Inventory().GetConsumableItemAmount(EnumConsumable::COIN); // day 1's, claimed
     level->Character()->SetCollectedProductsScore(7);
     level->OnPlayerReachedFinish();
     ASSERT_TRUE(RunUntil([&] { return !results.empty(); }, 60 * 15));
@@ -183,7 +185,7 @@ TEST_F(LevelFlowTest, AWinIsSavedOnceAtTheEndOfItsFrame) {
     ASSERT_TRUE(game::Persister::LoadFromFile(onDisk, G::Instance()->Data()->DataFile(), G::Instance()->Data()->AesSecret()).IsOk());
     EXPECT_EQ(onDisk.local->progress.completed, 1u);
     ASSERT_FALSE(onDisk.local->inventory.purchased.empty());
-    EXPECT_EQ(onDisk.local->inventory.purchased[0].amount, 7u);
+    EXPECT_EQ(onDisk.local->inventory.purchased[0].amount, coins + 7u);
     Frames(10);
     EXPECT_EQ(saves(), before + 1);
 }

@@ -66,6 +66,7 @@ protected:
 TEST_F(SettingsFlowTest, SoundOffAndGermanHoldAtOnceAndAfterARestart) {
     Boot();
     ASSERT_TRUE(RunUntil([] { return Visible<MainWindow>() && Level::Current() != nullptr; }, 60 * 20));
+    ASSERT_TRUE(ClaimTimeRewards());
     ASSERT_TRUE(engine::AudioSystem::Open());
     EXPECT_FLOAT_EQ(engine::AudioSystem::OutputVolume(), 1.f);
 
@@ -117,6 +118,7 @@ TEST_F(SettingsFlowTest, WithMotionReducedAHitInARunShakesNothing) {
             G::SetFirstLevelOverride(4);
             Boot();
             ASSERT_TRUE(RunUntil([] { return Visible<MainWindow>() && Level::Current() != nullptr; }, 60 * 20));
+            ASSERT_TRUE(ClaimTimeRewards());
         }
         EXPECT_EQ(GameSettings::ReduceMotionIsActive(), reduced);
         const uint32_t shakes = CameraManager::ShakesPlayed();

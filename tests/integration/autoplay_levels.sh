@@ -14,8 +14,11 @@ lines=$(grep -c '^level=[0-9]* result=\(win\|lose\) score=[0-9]* coins=[0-9]*$' 
 wins=$(grep -c ' result=win ' <<<"$first" || true)
 [ "$wins" -ge 8 ] || { echo "the bot won only $wins of 10"; exit 1; }
 
-# Coins only grow by the scores of won levels.
-expected=0
+# Coins only grow by the scores of won levels, and on a new player's first
+# start by day 1 of the daily cycle, which the bot claims before playing
+# (the first reserve item of @time_rewards/daily_reward in content/config/rewards.json).
+DAY_ONE_COINS=100
+expected=$DAY_ONE_COINS
 while read -r line; do
   score=$(sed -E 's/.*score=([0-9]+).*/\1/' <<<"$line")
   coins=$(sed -E 's/.*coins=([0-9]+).*/\1/' <<<"$line")

@@ -17,6 +17,10 @@ wait-window WinWindow
 tap SkipButton
 wait-window MainWindow'
 cat >"$DATA/buy.script" <<SCRIPT
+# a new player's first start: day 1 of the daily reward, claimed
+wait-window DailyWindow
+tap SkipButton
+wait-no-window DailyWindow
 $win_level
 $win_level
 $win_level

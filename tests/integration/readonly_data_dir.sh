@@ -28,6 +28,10 @@ run_ro() {
 cat >"$WORK/state.script" <<'SCRIPT'
 wait-window MainWindow
 state
+# a new player's first start: day 1 of the daily reward, claimed
+wait-window DailyWindow
+tap SkipButton
+wait-no-window DailyWindow
 tap PlayButton
 play
 wait-window WinWindow

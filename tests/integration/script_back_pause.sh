@@ -9,6 +9,10 @@ GAME="$1"
 DATA="$(mktemp -d)"
 trap 'rm -rf "$DATA"' EXIT
 cat >"$DATA/back.script" <<'SCRIPT'
+# a new player's first start: day 1 of the daily reward, claimed
+wait-window DailyWindow
+tap SkipButton
+wait-no-window DailyWindow
 tap PlayButton
 wait 1.5
 key Escape

@@ -8,6 +8,10 @@ GAME="$1"
 DATA="$(mktemp -d)"
 trap 'rm -rf "$DATA"' EXIT
 cat >"$DATA/play.script" <<'SCRIPT'
+# a new player's first start: day 1 of the daily reward, claimed
+wait-window DailyWindow
+tap SkipButton
+wait-no-window DailyWindow
 # the first level, won by the bot
 state
 tap PlayButton

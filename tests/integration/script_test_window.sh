@@ -9,6 +9,10 @@ DATA="$(mktemp -d)"
 trap 'rm -rf "$DATA"' EXIT
 cat >"$DATA/test.script" <<'SCRIPT'
 wait-window MainWindow
+# a new player's first start: day 1 of the daily reward, claimed
+wait-window DailyWindow
+tap SkipButton
+wait-no-window DailyWindow
 expect-no-window TestPlayWindow
 key F1
 wait-window TestPlayWindow 2

@@ -16,9 +16,11 @@ expect() { # expect NAME VALUE STATE-LINE WHAT (numbers compared as numbers)
     { echo "$4: \"$1\" is not $2 in $3"; exit 1; }
 }
 run() { "${GAME_CMD[@]}" --headless --seed 1 "$@"; }
+# A new player's first start shows day 1 of the daily reward; claimed first.
+claim='wait-window DailyWindow\ntap SkipButton\nwait-no-window DailyWindow\n'
 
 # (a)
-out="$(run --data-dir "$DATA/a" --script <(printf 'tap SettingsButton\nwait-window SettingsWindow\ntap SoundBox\nstate\nquit\n'))"
+out="$(run --data-dir "$DATA/a" --script <(printf "${claim}"'tap SettingsButton\nwait-window SettingsWindow\ntap SoundBox\nstate\nquit\n'))"
 expect sound false "$(state_of "$out" 1)" "sound switched off"
 expect volume 0 "$(state_of "$out" 1)" "sound switched off"
 out="$(run --data-dir "$DATA/a" --script <(printf 'state\n'))"
@@ -29,6 +31,9 @@ echo "ok (a): sound off holds over a restart, nothing heard"
 
 # (b)
 cat >"$DATA/language.script" <<'SCRIPT'
+wait-window DailyWindow
+tap SkipButton
+wait-no-window DailyWindow
 tap SettingsButton
 wait-window SettingsWindow
 tap LanguageList
@@ -49,11 +54,11 @@ play_level='tap PlayButton
 play 25
 state
 quit'
-out="$(run --level 4 --data-dir "$DATA/c1" --script <(printf '%s\n' "$play_level"))"
+out="$(run --level 4 --data-dir "$DATA/c1" --script <(printf "${claim}"'%s\n' "$play_level"))"
 usual="$(state_of "$out" 1)"
 [ "$(field hits <<<"$usual")" -gt 0 ] || { echo "the run hit nothing: $usual"; exit 1; }
 [ "$(field shakes <<<"$usual")" -gt 0 ] || { echo "hits without a shake: $usual"; exit 1; }
-out="$(run --level 4 --data-dir "$DATA/c2" --script <(printf 'tap SettingsButton\nwait-window SettingsWindow\ntap ReduceMotionBox\ntap CloseButton\nwait-no-window SettingsWindow\n%s\n' "$play_level"))"
+out="$(run --level 4 --data-dir "$DATA/c2" --script <(printf "${claim}"'tap SettingsButton\nwait-window SettingsWindow\ntap ReduceMotionBox\ntap CloseButton\nwait-no-window SettingsWindow\n%s\n' "$play_level"))"
 reduced="$(state_of "$out" 1)"
 expect reduce_motion true "$reduced" "reduce motion"
 [ "$(field hits <<<"$reduced")" -gt 0 ] || { echo "the run hit nothing: $reduced"; exit 1; }

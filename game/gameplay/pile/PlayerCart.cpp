@@ -1,5 +1,7 @@
 #include "game/gameplay/pile/PlayerCart.h"
 
+#include "game/economy/RunBuffs.h"
+
 #include "engine/core/Reflection.h"
 
 #include <algorithm>
@@ -41,6 +43,8 @@ void SetShown(CollectableProduct& product, bool shown) {
 } // namespace
 
 void PlayerCart::Start() {
+    // "Bigger Cart": more places on the pile before products are kept hidden.
+    _visibleProductsLimit = RunBuffs::PileLimit(_visibleProductsLimit);
     if (!_playerCharacter) return;
     _playerCharacter->OnProductCollected.Add(this, &PlayerCart::AddToCart);
     _obstacleHandle = _playerCharacter->OnObstacleCollided.Add(

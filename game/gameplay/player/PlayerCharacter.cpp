@@ -7,9 +7,11 @@
 
 #include "engine/anim/IKBody.h"
 #include "engine/core/SceneManager.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/Error.h"
+#include "game/economy/RunBuffs.h"
 #include "game/gameplay/finish/CashBox.h"
 #include "game/gameplay/obstacles/BaseObstacle.h"
 #include "game/gameplay/pile/PlayerCart.h"
@@ -23,6 +25,35 @@
 #include "game/services/Sound.h"
 
 namespace game {
+
+namespace {
+// A hand's sensing box reaching `multiplier` times as far out to its side:
+// the edge by the runner stays, the outer edge moves.
+void WidenSideways(engine::BoxCollider& box, float multiplier) {
+    engine::Vector3 centre = box.Center(), size = box.Size();
+    const float side = centre.x < 0.f ? -1.f : 1.f;
+    const float inner = std::abs(centre.x) - size.x * 0.5f;
+    size.x *= multiplier;
+    centre.x = side * (inner + size.x * 0.5f);
+    box.SetSize(size);
+    box.SetCenter(centre);
+}
+} // namespace
+
+void PlayerCharacter::ApplyReachBuff() {
+    const float m = RunBuffs::Reach(1.f);
+    if (m == 1.f) return;
+    for (auto* sensor : {_lhSensor.Get(), _rhSensor.Get()})
+        if (sensor)
+            if (auto* box = sensor->GetGameObject().GetComponent<engine::BoxCollider>()) WidenSideways(*box, m);
+    // The hands go for what the wider reach holds.
+    if (_handController)
+        if (auto* box = _handController->GetGameObject().GetComponent<engine::BoxCollider>()) {
+            engine::Vector3 size = box->Size();
+            size.x *= m;
+            box->SetSize(size);
+        }
+}
 
 namespace {
 // `v` turned by `degrees` toward the world's up axis.
@@ -55,6 +86,7 @@ void PlayerCharacter::Awake() {
 }
 
 void PlayerCharacter::Start() {
+    ApplyReachBuff();
     if (_lhSensor) _lhSensor->OnSenseProduct.Add(this, &PlayerCharacter::NotifySenseProduct);
     if (_rhSensor) _rhSensor->OnSenseProduct.Add(this, &PlayerCharacter::NotifySenseProduct);
     _modelController = engine::Ref<ModelController>(GetComponentInChildren<ModelController>(true));

@@ -84,6 +84,8 @@ public:
     void OnDestroy() override;
 
 private:
+    // "Quick Hands": the hand sensors and the reach box grow sideways.
+    void ApplyReachBuff();
     void NotifySenseProduct(IProduct* product);
     void ThrowProducts();
 

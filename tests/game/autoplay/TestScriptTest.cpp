@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/core/Time.h"
 #include "game/autoplay/WallClock.h"
 #include "game/persistence/NetTime.h"
@@ -117,4 +119,19 @@ TEST(WallClockTest, RunsWithGameTimeAndFeedsTheTimeRewardsClock) {
     WallClock::Stop();
     engine::Time::Reset();
     EXPECT_FALSE(WallClock::Running());
+}
+
+// The gallery's scripts are read by the same parser as any tester's: a typo
+// in one is caught here rather than when someone next makes the pictures.
+TEST(TestScriptTest, EveryGalleryScriptParses) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(TROLLEON_TEST_FIXTURES) / ".." / ".." / "scripts" / "screens.d";
+    int scripts = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (entry.path().extension() != ".script") continue;
+        ++scripts;
+        auto r = TestScript::Load(entry.path().string());
+        EXPECT_FALSE(r.error) << entry.path().filename() << ": " << r.error->Message();
+    }
+    EXPECT_GT(scripts, 0) << dir;
 }

@@ -14,6 +14,7 @@
 #include "game/ui/windows/testing/SliderControl.h"
 #include "game/ui/windows/testing/SliderControlWindow.h"
 #include "game/ui/windows/testing/SliderItem.h"
+#include "game/ui/windows/rewards/ChestsWindow.h"
 #include "game/ui/windows/testing/TestPlayWindow.h"
 #include "tests/engine/EngineTestFixture.h"
 #include "tests/game/ui/ScreensSetup.h"
@@ -152,9 +153,11 @@ TEST_F(TestingWindows, ChestJumpLeavesExactlyThreeKeysAndClosesTheTestWindow) {
         Frames(30);
         EXPECT_FALSE(W->IsWindowVisible<TestPlayWindow>());
         EXPECT_EQ(W->GetWindow<TestPlayWindow>(), nullptr) << "closed, not just hidden";
+        ASSERT_TRUE(W->IsWindowVisible<ChestsWindow>()) << held;
+        EXPECT_EQ(W->GetWindow<ChestsWindow>()->Chests().size(), 9u);
+        W->CloseWindow<ChestsWindow>();
+        Frames(2);
     }
-    // Until the chests window is in the game, the jump reports its missing template.
-    EXPECT_TRUE(LoggedContains("Chests: Asset is null, it cant be instantiated"));
 }
 
 TEST_F(TestingWindows, SpaceToggleRemovesItselfWhenMade) {

@@ -1,10 +1,13 @@
 #include "game/ui/windows/run/WinWindow.h"
 
+#include <algorithm>
+
 #include "engine/core/Exceptions.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/StringFormat.h"
 #include "engine/ui/Text.h"
 #include "game/core/G.h"
+#include "game/economy/RunBuffs.h"
 #include "game/economy/Save.h"
 #include "game/gameplay/player/PlayerCharacter.h"
 #include "game/level/GameLoop.h"
@@ -14,6 +17,7 @@
 #include "game/ui/windows/main/CoinsCounterWindow.h"
 #include "game/ui/windows/rewards/SkipButtonSlot.h"
 #include "game/ui/windows/rewards/LevelRewardSection.h"
+#include "game/ui/windows/rewards/RewardsQueue.h"
 #include "game/ui/windows/rewards/TimerRewardButtonsSection.h"
 
 namespace game {
@@ -44,7 +48,7 @@ void WinWindow::OnShowed() {
     // The session has credited the coins already; the window only shows them.
     int score = 0;
     if (Level* level = Level::Current(); level && level->Character()) score = level->Character()->CollectedProductsScore();
-    if (_counter) _counter->SetText(engine::Format("+{0}", score));
+    if (_counter) _counter->SetText(engine::Format("+{0}", RunBuffs::WinCoins(static_cast<uint32_t>(std::max(0, score)))));
 }
 
 void WinWindow::OnRewardSectionResult(EnumRewardResult result) {
@@ -69,6 +73,8 @@ engine::Routine WinWindow::PrePlay() {
         co_await coins->ShowScreenCoins();
     }
     windows->HideVisibleStack();
+    // The chest game comes between this level and the next, over its main window.
+    RewardsQueue::TryShowChests(*windows);
     // The game loop has advanced the progress for the won level: this is the next one.
     if (g && g->Game()) g->Game()->CreateLevel(Save::Progress().LevelId());
 }

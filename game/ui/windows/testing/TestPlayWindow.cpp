@@ -17,6 +17,9 @@
 #include "game/economy/DailyReward.h"
 #include "game/economy/Save.h"
 #include "game/ui/framework/WindowsController.h"
+#include "game/ui/windows/rewards/ChestsWindow.h"
+#include "game/ui/windows/rewards/DailyWindow.h"
+#include "game/ui/windows/rewards/OfflineWindow.h"
 #include "game/ui/windows/run/LoseWindow.h"
 #include "game/ui/windows/run/WinWindow.h"
 #include "game/ui/windows/testing/SliderControlWindow.h"
@@ -50,10 +53,6 @@ template <class F> void Guarded(const char* what, F&& f) {
         Log::Error(engine::Format("{0}: {1}", what, e.what()));
     }
 }
-
-// The chests, daily and offline windows are not in the game yet: their
-// buttons report the missing template as any window without one does.
-void OpenMissingWindow() { Assets::Create<Window>(static_cast<Window*>(nullptr)); }
 } // namespace
 
 void TestPlayWindow::OnInit() {
@@ -94,25 +93,23 @@ void TestPlayWindow::ShowChest() {
     inventory.RemoveConsumableItem(EnumConsumable::KEY, inventory.GetConsumableItemAmount(EnumConsumable::KEY));
     inventory.AddConsumableItem(EnumConsumable::KEY, CHEST_KEYS);
     Guarded("Chests", [] {
-        auto generator = std::make_shared<ChestsGenerator>();
-        OpenMissingWindow();
+        if (WindowsController* w = Windows()) w->ShowWindow<ChestsWindow>(ChestsGenerator());
     });
 }
 
 void TestPlayWindow::ShowOffline() {
     Close();
     Guarded("Offline", [] {
-        int secondsAway = engine::Random::Range(0, OFFLINE_SECONDS_RANGE);
-        Log::Debug(engine::Format("TestPlayWindow: offline reward for {0} s away", secondsAway));
-        OpenMissingWindow();
+        if (WindowsController* w = Windows()) w->ShowWindow<OfflineWindow>(engine::Random::Range(0, OFFLINE_COINS_RANGE));
     });
 }
 
 void TestPlayWindow::ShowDaily() {
     Close();
     Guarded("Daily", [] {
+        // A fresh, unloaded cycle: day 1, due at once; its claim is not saved.
         auto reward = std::make_shared<DailyReward>(ConfigsLocator::Get().Get<ConfDailyReward>(DAILY_REWARD_CONFIG));
-        OpenMissingWindow();
+        if (WindowsController* w = Windows()) w->ShowWindow<DailyWindow>(reward);
     });
 }
 

@@ -16,8 +16,8 @@ public:
     static void Reflect(engine::Reflector& r);
     // Keys the chests window starts with.
     static constexpr uint32_t CHEST_KEYS = 3;
-    // The offline window is shown for 0..299 seconds away.
-    static constexpr int OFFLINE_SECONDS_RANGE = 300;
+    // The offline window is shown with 0..299 coins.
+    static constexpr int OFFLINE_COINS_RANGE = 300;
     static constexpr const char* DAILY_REWARD_CONFIG = "@time_rewards/daily_reward";
 
     void ShowLose();
