@@ -17,8 +17,11 @@
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Engine.h"
 #include "game/core/CommandLine.h"
+#include "game/core/DamagedData.h"
 #include "game/core/Log.h"
+#include "game/level/GameLoop.h"
 #include "game/level/SequenceBuilder.h"
+#include "game/ui/windows/main/DamagedDataScreen.h"
 #include "game/ui/windows/testing/TestPlayHotkey.h"
 
 namespace {
@@ -122,7 +125,19 @@ int main(int argc, char** argv) {
     engine::Engine::SetFrameHook([](int) {
         if (g_stopRequested.load()) engine::Application::Quit();
     });
-    if (cl.level >= 0) game::G::SetFirstLevelOverride(cl.level);
+    if (cl.level >= 0) {
+        // Only a level this build ships can be asked for.
+        auto range = game::GameLoop::ShippedLevelRange();
+        if (!range || !game::GameLoop::IsShippedLevel(cl.level)) {
+            std::string allowed = range ? game::CommandLine::RangeError("--level", std::to_string(cl.level), std::to_string(range->first),
+                                                                         std::to_string(range->second))
+                                        : "--level: this build ships no level scenes";
+            std::fprintf(stderr, "trolleon: %s\n", allowed.c_str());
+            engine::Engine::Shutdown();
+            return 2;
+        }
+        game::G::SetFirstLevelOverride(cl.level);
+    }
     game::TestPlayHotkey::OpenAtStart(cl.testWindow);
     game::G::SetShowConsentPrompt(cl.consentPrompt);
     if (cl.now) game::WallClock::Start(game::WallClock::TimePoint(std::chrono::seconds(*cl.now)));
@@ -133,6 +148,11 @@ int main(int argc, char** argv) {
     // saved on the way out either way.
     const bool scriptFailed = runner && runner->Failed();
     engine::Engine::Shutdown();
+    // Damaged data ends everything else, a script included.
+    if (game::DamagedData::Reported()) {
+        std::fprintf(stderr, "trolleon: %s (%s)\n", game::DamagedDataScreen::MESSAGE, game::DamagedData::Reason().c_str());
+        return game::DamagedData::EXIT_STATUS;
+    }
     if (scriptFailed) return game::ScriptRunner::FAILED_EXIT_CODE;
     if (code == 0 && !engine::Engine::ScreenshotOk()) code = 1;
     // A headless run (a test, a soak) must not pass while nothing it played

@@ -11,6 +11,7 @@
 #include "engine/core/Exceptions.h"
 #include "engine/core/MemoryStream.h"
 #include "game/autogen/AutogenJson.h"
+#include "game/config/BundleChecksum.h"
 #include "game/config/ConfigResources.h"
 #include "game/config/Configs.h"
 #include "tools/BundlePacker.h"
@@ -67,9 +68,12 @@ int Pack(const std::vector<std::string>& args) {
     // File-reference payloads go into the resources store, by default the bundle's folder.
     fs::path store = root.empty() ? fs::path(output).parent_path() : fs::path(root);
     for (const auto& f : packer.Files()) WriteAll(store / f.path, f.bytes);
+    std::string check = game::BundleChecksum::Of(bundle).ToText();
+    std::string checkFile = game::BundleChecksum::FileBeside(output);
+    WriteAll(checkFile, std::vector<uint8_t>(check.begin(), check.end()));
     WriteAll(output, bundle);
-    std::printf("packed %zu entries from %zu files into %s (%zu bytes)\n", packer.Sources().size(), files.size(), output.c_str(),
-                bundle.size());
+    std::printf("packed %zu entries from %zu files into %s (%zu bytes; its check in %s)\n", packer.Sources().size(), files.size(), output.c_str(),
+                bundle.size(), checkFile.c_str());
     return 0;
 }
 

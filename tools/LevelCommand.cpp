@@ -155,7 +155,9 @@ int Build(const std::vector<std::string>& args) {
         }
     }
     for (const auto& [kind, tpl] : builder.ObstacleKinds()) {
-        bool used = std::any_of(built.begin(), built.end(), [&](const auto& b) { return b.second.kinds.count(kind) > 0; });
+        // A named copy for the lambda: clang 14 cannot capture a structured binding.
+        const std::string& name = kind;
+        bool used = std::any_of(built.begin(), built.end(), [&name](const auto& b) { return b.second.kinds.count(name) > 0; });
         if (!used) problems.push_back("obstacle kind \"" + kind + "\" (" + tpl + ") is used by no level");
     }
     for (const std::string& p : problems) std::fprintf(stderr, "level build: %s\n", p.c_str());

@@ -273,6 +273,14 @@ bool Configs::ReadPayload(ConfEntry& ce) {
     return true;
 }
 
+std::shared_ptr<ConfBase> Configs::ResolveNamed(ConfEntry& ce, const std::string& strid) {
+    try {
+        return ResolveEntry(ce);
+    } catch (const std::exception& e) {
+        Error::Raise(std::string(e.what()) + " (" + strid + ")");
+    }
+}
+
 std::shared_ptr<ConfBase> Configs::ResolveEntry(ConfEntry& ce) {
     if (ce._conf) return ce._conf;
     if (ce.format > ConfEntry::FMT_FILE_REF) Error::Assert(false, "Unknown entry format: {0}", ce.format);
@@ -282,7 +290,7 @@ std::shared_ptr<ConfBase> Configs::ResolveEntry(ConfEntry& ce) {
     if (err == MetaIoError::NONE) {
         entry_msgp_reader.setPos(0);
         s = AutogenBundle::createById(ce.class_id);
-        Error::Verify(s != nullptr);
+        if (!s) Error::Raise("Bad config class " + std::to_string(ce.class_id) + " for " + std::to_string(ce.id));
         auto ctx = metagen::MetaSyncContext::NewForRead(AutogenBundle::createById, &entry_msgp_reader);
         err = metagen::Meta::SyncSafe(ctx, *s);
     }

@@ -65,10 +65,12 @@ public:
     std::shared_ptr<T> Find(uint32_t id) {
         return FindByID<T>(id);
     }
+    // An entry that cannot be decoded raises its error with the string id
+    // appended, so the message says which table of the bundle is damaged.
     template <class T>
     std::shared_ptr<T> FindByStrID(const std::string& strid) {
         ConfEntry* e = FindEntry(strid);
-        return e ? std::dynamic_pointer_cast<T>(ResolveEntry(*e)) : nullptr;
+        return e ? std::dynamic_pointer_cast<T>(ResolveNamed(*e, strid)) : nullptr;
     }
     template <class T>
     std::shared_ptr<T> FindByID(uint32_t id) {
@@ -140,6 +142,7 @@ private:
     // 0 when added, 1 for a known id, 2 for a known non-zero strid.
     int AddEntry(const ConfEntry& ce);
     bool ReadPayload(ConfEntry& ce);
+    std::shared_ptr<ConfBase> ResolveNamed(ConfEntry& ce, const std::string& strid);
     bool DecodeLz4(std::span<const uint8_t> compressed, uint32_t sizeHint);
     [[noreturn]] static void RaiseInvalid(const std::string& what);
 

@@ -1,5 +1,6 @@
 #include "game/config/ConfigsHelper.h"
 
+#include "game/config/BundleChecksum.h"
 #include "game/config/ConfigResources.h"
 #include "game/core/Error.h"
 
@@ -18,6 +19,10 @@ const std::vector<std::string>& ConfigsHelper::GetConfigsList() {
 void ConfigsHelper::LoadConfigs() {
     auto bytes = ConfigResources::Read(ConfigResources::BUNDLE_FILE);
     if (!bytes) throw NullResourcesLoadException(ConfigResources::BUNDLE_FILE);
+    const std::string checkFile = BundleChecksum::FileBeside(ConfigResources::BUNDLE_FILE);
+    auto check = ConfigResources::Read(checkFile);
+    if (!check) throw NullResourcesLoadException(checkFile);
+    BundleChecksum::Require(*bytes, *check);
     auto configs = std::make_unique<Configs>();
     configs->Load(std::make_shared<engine::MemoryStream>(std::span<const uint8_t>(*bytes), false));
     _list = configs->GetList();

@@ -1,6 +1,7 @@
 #include "game/core/CommandLine.h"
 
 #include <charconv>
+#include <limits>
 
 #include "engine/core/Exceptions.h"
 #include "game/autoplay/WallClock.h"
@@ -15,7 +16,7 @@ T Number(const std::vector<std::string>& args, size_t& i, T min) {
     T out{};
     auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
     if (ec != std::errc() || p != v.data() + v.size() || out < min)
-        throw engine::ArgumentException(opt + ": \"" + v + "\" is not a valid number", opt);
+        throw engine::ArgumentException(CommandLine::RangeError(opt, v, std::to_string(min), std::to_string(std::numeric_limits<T>::max())), opt);
     return out;
 }
 std::string Text(const std::vector<std::string>& args, size_t& i) {
@@ -66,6 +67,11 @@ const char* CommandLine::Usage() {
            "  --help               this text\n"
            "exit status: 0 done, 1 the platform or a screenshot failed, 2 bad arguments,\n"
            "  3 a script command failed, 4 a headless run whose progress could not be saved\n";
+}
+
+std::string CommandLine::RangeError(const std::string& option, const std::string& value, const std::string& min, const std::string& max) {
+    // The option's name without its dashes says what must be in the range: "level must be 1–33".
+    return option + " \"" + value + "\": " + option.substr(option.find_first_not_of('-')) + " must be " + min + "\u2013" + max;
 }
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& args) {

@@ -31,6 +31,9 @@ struct CommandLine {
     // Throws engine::ArgumentException with a message naming the bad argument.
     static CommandLine Parse(const std::vector<std::string>& args);
     static const char* Usage();
+    // The message for a number outside what an option takes, e.g.
+    // `--level "34": level must be 1–33`.
+    static std::string RangeError(const std::string& option, const std::string& value, const std::string& min, const std::string& max);
 };
 
 } // namespace game

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/core/Application.h"
 #include "engine/core/Asset.h"
 #include "engine/core/MemoryStream.h"
 #include "engine/core/Reflection.h"
@@ -11,9 +12,11 @@
 #include "game/autogen/ConfGameLevels.h"
 #include "game/camera/CameraController.h"
 #include "game/camera/CameraManager.h"
+#include "game/config/BundleChecksum.h"
 #include "game/config/Configs.h"
 #include "game/config/ConfigsLocator.h"
 #include "game/core/Assets.h"
+#include "game/core/DamagedData.h"
 #include "game/core/Loader.h"
 #include "game/core/Log.h"
 #include "game/core/NullLoader.h"
@@ -31,6 +34,7 @@
 #include "game/services/SDK.h"
 #include "game/services/Sound.h"
 #include "game/ui/framework/WindowsController.h"
+#include "game/ui/windows/main/DamagedDataScreen.h"
 #include "game/ui/windows/rewards/RewardsQueue.h"
 #include "game/ui/windows/settings/IDFAWindow.h"
 
@@ -48,36 +52,53 @@ G::~G() {
 }
 
 void G::Awake() {
-    LoadConfigs();
-    LoadGameSettings();
-    LoadGameState();
-    CheckDataDirectory();
-    // The end of each frame: its save first, then its analytics lines, so
-    // the analytics never tell of a win that the save does not hold yet.
-    Quenvar::AnalyticsManager::SetDeferred(true);
-    _frameEndedHandle = engine::Engine::FrameEnded().Add([this] {
-        SaveIfChanged();
-        FlushReports();
-    });
-    _game = engine::Ref<GameLoop>(Assets::CreateImmortal<GameLoop>("Main/Game"));
-    _windows = engine::Ref<WindowsController>(Assets::CreateImmortal<WindowsController>("Main/Windows"));
-    // The window layer draws through the camera rig's UI camera.
-    CameraController::SetWindowCanvasLocator([] {
-        G* g = G::Instance();
-        return g && g->Windows() ? g->Windows()->Canvas() : nullptr;
-    });
-    CameraManager::Init();
-    Sound::Init();
-    // The player's stored switches hold from the first frame: a game whose
-    // sound was turned off starts silent.
-    GameSettings::ApplyPlayerSettings();
-    Ads::Init();
+    // A step that fails ends the creation there: nothing later runs on what
+    // it left half made, and the start routine never begins.
+    try {
+        LoadConfigs();
+        LoadGameSettings();
+        LoadGameState();
+        CheckDataDirectory();
+        // The end of each frame: its save first, then its analytics lines, so
+        // the analytics never tell of a win that the save does not hold yet.
+        Quenvar::AnalyticsManager::SetDeferred(true);
+        _frameEndedHandle = engine::Engine::FrameEnded().Add([this] {
+            SaveIfChanged();
+            FlushReports();
+        });
+        _game = engine::Ref<GameLoop>(Assets::CreateImmortal<GameLoop>("Main/Game"));
+        _windows = engine::Ref<WindowsController>(Assets::CreateImmortal<WindowsController>("Main/Windows"));
+        // The window layer draws through the camera rig's UI camera.
+        CameraController::SetWindowCanvasLocator([] {
+            G* g = G::Instance();
+            return g && g->Windows() ? g->Windows()->Canvas() : nullptr;
+        });
+        CameraManager::Init();
+        Sound::Init();
+        // The player's stored switches hold from the first frame: a game whose
+        // sound was turned off starts silent.
+        GameSettings::ApplyPlayerSettings();
+        Ads::Init();
+    } catch (const std::exception& e) {
+        FailStart(e.what());
+    }
 }
 
-void G::Start() { StartRoutine(Init()); }
+void G::FailStart(const std::string& reason) {
+    _startFailed = true;
+    DamagedData::Report(reason);
+    DamagedDataScreen::Show();
+    // Nothing waits for a player there: the run ends with the damaged-data status.
+    if (engine::Application::IsHeadless()) engine::Application::Quit();
+}
+
+void G::Start() {
+    if (!_startFailed) StartRoutine(Init());
+}
 
 void G::LoadConfigs() {
     auto* bundle = Assets::Load<engine::TextAsset>("ext_config/configs/packed_bundle");
+    BundleChecksum::Require(bundle->Bytes(), Assets::Load<engine::TextAsset>(BundleChecksum::RESOURCE_PATH)->Bytes());
     _configs = std::make_unique<game::Configs>();
     ConfigsLocator::Set(_configs.get());
     _configs->Load(std::make_shared<engine::MemoryStream>(engine::MemoryStream::ReadOnlyView(bundle->Bytes())));
@@ -129,7 +150,8 @@ engine::Routine G::Init() {
 }
 
 bool G::SaveGameState() {
-    if (!_gameData) return false;
+    // A start that failed leaves the save as it was on disk.
+    if (!_gameData || _startFailed) return false;
     // Whatever was marked so far goes into this save.
     PersistentChanges::Take();
     // GameData says a failure once, with its file and reason, and counts repeats.

@@ -55,6 +55,10 @@ public:
     // passed its consent step (nothing shows it otherwise in this build).
     static void SetShowConsentPrompt(bool on) { _showConsentPrompt = on; }
 
+    // True when a creation step failed: the damaged-data screen is shown
+    // instead of the game, and nothing is saved.
+    bool StartFailed() const { return _startFailed; }
+
 protected:
     void Awake() override;
     void Start() override;
@@ -62,6 +66,7 @@ protected:
     void OnApplicationQuit() override;
 
 private:
+    void FailStart(const std::string& reason);
     void LoadConfigs();
     void LoadGameSettings();
     void LoadGameState();
@@ -79,6 +84,7 @@ private:
     std::unique_ptr<GameData> _gameData;
     engine::Ref<WindowsController> _windows;
     engine::Ref<GameLoop> _game;
+    bool _startFailed = false;
     uint64_t _frameEndedHandle = 0;
     std::string _saveUnavailableReason;
     // After a failed save the changes are tried again a little later, not

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include <string>
+
 #include "engine/core/Exceptions.h"
+#include "game/core/Log.h"
 #include "game/level/GameSettings.h"
 #include "game/level/SequenceBuilder.h"
 
@@ -78,7 +81,29 @@ void PlayerProgress::Load(DataGame& data) {
             _positionInSequence = s;
         }
     }
+    RepairUnknownLevels();
     _levelReward.emplace(data);
+}
+
+void PlayerProgress::RepairUnknownLevels() {
+    // In the tutorial and the default order the sequence comes from this
+    // build's configuration anyway. Past them, a save from a build with
+    // levels this one does not ship (an update that dropped one) gets a new
+    // pattern sequence, drawn as one would be at the same completed count.
+    if (SequenceMustBeDefault()) return;
+    const auto& levels = GameSettings::Levels().GetAll();
+    auto unknown = std::find_if(_sequence.begin(), _sequence.end(), [&](uint32_t id) {
+        return std::none_of(levels.begin(), levels.end(), [id](const LevelData& l) { return l.ID == id; });
+    });
+    if (unknown == _sequence.end()) return;
+    uint32_t missing = *unknown;
+    _sequence = SequenceBuilder::BuildByPattern(GameSettings::Levels().GetRandomPattern());
+    _positionInSequence = 0;
+    Log::Warn("The saved level sequence names level " + std::to_string(missing) +
+              ", which this build does not have: the sequence was rebuilt from the configuration at " +
+              std::to_string(_completed) + " completed levels");
+    // Unlike the rest of a load, the repair is new: it goes into the next save.
+    MarkChanged();
 }
 
 void PlayerProgress::Save(DataGame& data) {

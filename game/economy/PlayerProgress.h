@@ -35,6 +35,8 @@ public:
     engine::Event<> TutorialComplete;
 
 private:
+    void RepairUnknownLevels();
+
     uint32_t _completed = 0;
     uint32_t _positionInSequence = 0;
     std::vector<uint32_t> _sequence;

@@ -12,6 +12,7 @@
 #include "game/economy/RunBuffs.h"
 #include "game/economy/Save.h"
 #include "game/gameplay/player/PlayerCharacter.h"
+#include "game/level/GameLoop.h"
 #include "game/level/Level.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/QuenvarSDK.h"
@@ -31,6 +32,18 @@ constexpr const char* kFailedToLoadLevel = "Failed to load level";
 WindowsController* Windows() {
     G* g = G::Instance();
     return g ? g->Windows() : nullptr;
+}
+
+// A window whose template is missing or broken is said (the Assets error)
+// and the flow goes on without it: null stands for "not shown".
+template <class W> W* TryShow(WindowsController* w) {
+    if (!w) return nullptr;
+    try {
+        return w->ShowWindow<W>();
+    } catch (const std::exception& e) {
+        Log::Error(e.what());
+        return nullptr;
+    }
 }
 
 Quenvar::ILevel* AnalyticsLevel() {
@@ -56,22 +69,48 @@ engine::Routine Session::DoLoadLevel(int levelIndex) {
     }
     Log::Info(engine::Format("{0} built in scenes.", engine::SceneManager::SceneCountInBuildSettings()));
     Log::Info(engine::Format("Loading level at index {0}.", levelIndex));
-    co_await engine::SceneManager::LoadSceneAsync(engine::Format("Level {0}", levelIndex), engine::LoadSceneMode::Additive);
+    const std::string sceneName = engine::Format("Level {0}", levelIndex);
+    auto load = engine::SceneManager::LoadSceneAsync(sceneName, engine::LoadSceneMode::Additive);
+    co_await load;
 
-    game::Level* level = engine::SceneManager::FindObjectOfType<game::Level>();
+    // The scene loader has said what is wrong with the file; a scene that
+    // loaded but holds no usable level is said here. Either way the level is
+    // given up, never waited for.
+    std::string failure;
+    game::Level* level = load->Failed() ? nullptr : engine::SceneManager::FindObjectOfType<game::Level>();
     if (!level) {
+        failure = kFailedToLoadLevel;
+    } else {
+        try {
+            Bind(level);
+        } catch (const std::exception& e) {
+            failure = std::string(kFailedToLoadLevel) + ": " + e.what();
+            level->OnFinished.Remove(this, &Session::OnLevelFinished);
+        }
+    }
+    if (!failure.empty()) {
         _level = {};
         _levelBound = false;
-        Error::Verify(false, kFailedToLoadLevel);
+        Log::Error(failure + " (" + sceneName + ")");
+        if (engine::Scene* half = load->GetScene(); half && half->IsLoaded()) co_await engine::SceneManager::UnloadSceneAsync(half);
+        if (_unavailable) _unavailable(levelIndex);
+        co_return;
     }
-    Bind(level);
     if (G::IsRecordMode()) {
         DebugLaunch();
-    } else if (WindowsController* w = Windows()) {
-        w->ShowWindow<MainWindow>();
-        w->ShowWindow<CoinsCounterWindow>();
+    } else {
+        WindowsController* w = Windows();
+        MainWindow* main = TryShow<MainWindow>(w);
+        TryShow<CoinsCounterWindow>(w);
+        if (!main) LaunchWithoutMainWindow();
     }
     co_await engine::NextFrame();
+}
+
+void Session::LaunchWithoutMainWindow() {
+    Log::Warn("No main window: the level starts at once");
+    G* g = G::Instance();
+    if (g && g->Game()) g->Game()->LaunchLevel();
 }
 
 void Session::Bind(game::Level* level) {
@@ -82,7 +121,10 @@ void Session::Bind(game::Level* level) {
 }
 
 engine::Routine Session::Launch() {
-    if (game::Level* level = _level.Get()) level->Play();
+    game::Level* level = _level.Get();
+    // Nothing to start when no level could be loaded.
+    if (!level) co_return;
+    level->Play();
     if (auto* record = AnalyticsLevel()) record->ProgressionStart();
     if (WindowsController* w = Windows()) w->CloseWindow<CoinsCounterWindow>();
     co_await engine::NextFrame();
@@ -107,6 +149,7 @@ void Session::OnLevelFinished(LevelGoalResult result) {
 }
 
 void Session::Win() {
+    bool shown = false;
     if (!G::IsRecordMode()) {
         game::Level* level = _level.Get();
         uint32_t score = level && level->Character() ? static_cast<uint32_t>(std::max(0, level->Character()->CollectedProductsScore())) : 0;
@@ -114,16 +157,27 @@ void Session::Win() {
         uint32_t earned = RunBuffs::WinCoins(score);
         uint32_t before = Save::Inventory().GetConsumableItemAmount(EnumConsumable::COIN);
         if (auto* record = AnalyticsLevel()) record->ProgressionComplete().EarnMoney(static_cast<int>(earned), static_cast<int>(before));
-        if (WindowsController* w = Windows()) w->ShowWindow<WinWindow>();
+        shown = TryShow<WinWindow>(Windows()) != nullptr;
         Save::Inventory().AddConsumableItem(EnumConsumable::COIN, earned);
     }
     if (_victory) _victory();
+    // Without its window the win goes on as skipping the window would: to
+    // the level the progress now names.
+    if (!shown && !G::IsRecordMode()) {
+        G* g = G::Instance();
+        if (g && g->Game()) g->Game()->CreateLevel(Save::Progress().LevelId());
+    }
 }
 
 void Session::Lose() {
     if (auto* record = AnalyticsLevel()) record->ProgressionFailed();
-    if (WindowsController* w = Windows()) w->ShowWindow<LoseWindow>();
+    bool shown = TryShow<LoseWindow>(Windows()) != nullptr;
     if (_lose) _lose();
+    // Without its window the level is played again at once.
+    if (!shown) {
+        G* g = G::Instance();
+        if (g && g->Game()) g->Game()->RestartLevel();
+    }
 }
 
 } // namespace game

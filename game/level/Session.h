@@ -19,6 +19,10 @@ public:
     game::Level* Level() const { return _level.Get(); }
 
     void Init(std::function<void()> victory, std::function<void()> lose);
+    // Called with the level number when its scene could not be loaded or
+    // built (no file, a fault in it, no level in it, a level that fails to
+    // initialise); the half-made scene is gone by then and no level is bound.
+    void SetUnavailable(std::function<void(int levelIndex)> unavailable) { _unavailable = std::move(unavailable); }
     void LoadLevel(int levelIndex);
     engine::Routine Launch();
     void DebugLaunch();
@@ -30,11 +34,14 @@ public:
 private:
     engine::Routine DoLoadLevel(int levelIndex);
     void Bind(game::Level* level);
+    // The play control's window is missing: the level starts at once.
+    void LaunchWithoutMainWindow();
 
     engine::Ref<game::Level> _level;
     bool _levelBound = false;
     std::function<void()> _victory;
     std::function<void()> _lose;
+    std::function<void(int)> _unavailable;
 };
 
 } // namespace game

@@ -21,8 +21,18 @@ void MsgPackDataReader::setPos(int64_t pos) {
     _stack.clear();
 }
 
-MetaIoError MsgPackDataReader::Mismatch() {
+MetaIoError MsgPackDataReader::WrongKind() {
     Meta::LogWarn(std::string("Got type: ") + TypePrefixesName(_io.Type));
+    return MetaIoError::TYPE_DONT_MATCH;
+}
+
+MetaIoError MsgPackDataReader::Mismatch() {
+    WrongKind();
+    // The refused value is used up whole, its string bytes and container
+    // elements included, and counted like a value that was read: the next
+    // read starts at the next value, never inside this one.
+    SkipContents();
+    ContainerPositionMoveNext();
     return MetaIoError::TYPE_DONT_MATCH;
 }
 
@@ -30,7 +40,6 @@ MetaIoError MsgPackDataReader::ReadI32(int32_t& v) {
     v = 0;
     if (ContainerEntriesLeft() < 0) return MetaIoError::DATA_MISSING;
     if (!_io.Read()) return MetaIoError::FAIL_READ;
-    ContainerPositionMoveNext();
     if (_io.IsSigned()) {
         v = _io.ValueSigned;
     } else if (_io.IsUnsigned()) {
@@ -38,6 +47,7 @@ MetaIoError MsgPackDataReader::ReadI32(int32_t& v) {
     } else {
         return Mismatch();
     }
+    ContainerPositionMoveNext();
     return MetaIoError::NONE;
 }
 
@@ -45,7 +55,6 @@ MetaIoError MsgPackDataReader::ReadU32(uint32_t& v) {
     v = 0;
     if (ContainerEntriesLeft() < 0) return MetaIoError::DATA_MISSING;
     if (!_io.Read()) return MetaIoError::FAIL_READ;
-    ContainerPositionMoveNext();
     if (_io.IsUnsigned()) {
         v = _io.ValueUnsigned;
     } else if (_io.IsSigned()) {
@@ -53,6 +62,7 @@ MetaIoError MsgPackDataReader::ReadU32(uint32_t& v) {
     } else {
         return Mismatch();
     }
+    ContainerPositionMoveNext();
     return MetaIoError::NONE;
 }
 
@@ -60,7 +70,6 @@ MetaIoError MsgPackDataReader::ReadBool(bool& v) {
     v = false;
     if (ContainerEntriesLeft() < 0) return MetaIoError::DATA_MISSING;
     if (!_io.Read()) return MetaIoError::FAIL_READ;
-    ContainerPositionMoveNext();
     if (_io.IsBoolean()) {
         v = _io.ValueBoolean;
     } else if (_io.IsUnsigned()) {
@@ -70,6 +79,7 @@ MetaIoError MsgPackDataReader::ReadBool(bool& v) {
     } else {
         return Mismatch();
     }
+    ContainerPositionMoveNext();
     return MetaIoError::NONE;
 }
 
@@ -115,7 +125,8 @@ MetaIoError MsgPackDataReader::BeginContainer() {
 
 MetaIoError MsgPackDataReader::GetContainerSize(int32_t& n) {
     n = 0;
-    if (!_io.IsArray()) return Mismatch();
+    // Looks at the value already read: nothing is consumed here.
+    if (!_io.IsArray()) return WrongKind();
     // A length past what an int32 counts cannot be real input: report it as cut short.
     if (_io.Length > static_cast<uint32_t>(INT32_MAX)) return MetaIoError::FAIL_READ;
     n = static_cast<int32_t>(_io.Length);
@@ -132,11 +143,14 @@ MetaIoError MsgPackDataReader::EndContainer() {
 }
 
 bool MsgPackDataReader::SkipField() {
+    if (!_io.Read()) return false;
+    return SkipContents();
+}
+
+bool MsgPackDataReader::SkipContents() {
     // Counted, not recursive: deeply nested input cannot exhaust the stack.
-    uint64_t pending = 1;
-    while (pending > 0) {
-        if (!_io.Read()) return false;
-        --pending;
+    uint64_t pending = 0;
+    for (;;) {
         if (_io.IsArray()) {
             pending += _io.Length;
         } else if (_io.IsMap()) {
@@ -144,8 +158,10 @@ bool MsgPackDataReader::SkipField() {
         } else if (_io.IsRaw()) {
             if (!_io.ReadRawString()) return false;
         }
+        if (pending == 0) return true;
+        if (!_io.Read()) return false;
+        --pending;
     }
-    return true;
 }
 
 void MsgPackDataReader::SkipTrailingFields() {

@@ -44,12 +44,17 @@ public:
     }
     // Reads and discards one whole value; false when the input ended inside it.
     bool SkipField();
+    // Discards what follows the header just read: a string's bytes, a
+    // container's elements. False when the input ended inside them.
+    bool SkipContents();
     void SkipTrailingFields();
 
     engine::Stream& stream() { return *_stream; }
     MsgPackReader& io() { return _io; }
 
 private:
+    // Both warn "Got type: <kind>"; Mismatch also uses up the value just read.
+    MetaIoError WrongKind();
     MetaIoError Mismatch();
 
     engine::Stream* _stream;

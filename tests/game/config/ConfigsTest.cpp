@@ -258,10 +258,20 @@ TEST(Configs, BadPayloads) {
     EXPECT_EQ(ResolveError(c, 12), "Bad config read 12 DATA_MISSING");
     EXPECT_EQ(ResolveError(c, 13), "Bad config read 13 FAIL_READ"); // payload runs past the end
     EXPECT_EQ(ResolveError(c, 14), "Unknown entry format: 3");
-    EXPECT_EQ(ResolveError(c, 15), ""); // no class for the id
+    EXPECT_EQ(ResolveError(c, 15), "Bad config class 12345 for 15"); // no class for the id
     EXPECT_EQ(ResolveError(c, 16), "Bad config cast 16");
     EXPECT_EQ(ResolveError(c, 17), "Bad config read 17 FAIL_READ");
     EXPECT_EQ(c.Resolved(), 0);
+
+    // Looked up by its string id, a damaged entry's error says which one it is.
+    Configs named;
+    ASSERT_TRUE(named.Load(MakeBundle({{0, 12, game::Hash::CRC32("@game_levels"), LEVELS, 0, static_cast<int32_t>(small.size())}}, small)));
+    try {
+        named.Get<game::ConfGameLevels>("@game_levels");
+        ADD_FAILURE() << "a damaged entry decoded";
+    } catch (const engine::Exception& e) {
+        EXPECT_STREQ(e.what(), "Bad config read 12 DATA_MISSING (@game_levels)");
+    }
 
     c.strict_loading_verification = false;
     EXPECT_EQ(c.Find<game::ConfBase>(12u), nullptr);

@@ -39,9 +39,10 @@ TEST(CommandLineTest, RejectsBadArgumentsNamingThem) {
         const char* message;
     } cases[] = {
         {{"--frames"}, "--frames needs a value"},
-        {{"--frames", "ten"}, "--frames: \"ten\" is not a valid number"},
-        {{"--frames", "-3"}, "--frames: \"-3\" is not a valid number"},
-        {{"--level", "0"}, "--level: \"0\" is not a valid number"},
+        {{"--frames", "ten"}, "--frames \"ten\": frames must be 0\u20139223372036854775807"},
+        {{"--frames", "-3"}, "--frames \"-3\": frames must be 0\u20139223372036854775807"},
+        {{"--level", "0"}, "--level \"0\": level must be 1\u20132147483647"},
+        {{"--seed", "4294967296"}, "--seed \"4294967296\": seed must be 0\u20134294967295"},
         {{"--fly"}, "unknown option --fly"},
         {{"--at-frame", "5"}, "--at-frame needs --screenshot"},
         {{"--data-dir", ""}, "--data-dir needs a value"},

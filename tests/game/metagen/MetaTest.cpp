@@ -205,3 +205,39 @@ TEST(Meta, MismatchedCountIsAWriterError) {
     auto ctx = MetaSyncContext::NewForWrite(&w);
     EXPECT_EQ(Meta::SyncSafe(ctx, liar), MetaIoError::HAS_LEFT_SPACE);
 }
+
+namespace {
+// An optional number, an optional nested structure, then a required number.
+class OptionalThenRequired : public metagen::BaseMetaStruct {
+public:
+    int32_t opt = 7;
+    game::DataItem nested;
+    int32_t next = 0;
+    int32_t getFieldsCount() const override { return 3; }
+    void syncFields(const MetaSyncContext& ctx) override {
+        Meta::Sync(ctx, opt, MetaSyncFieldOpts::SKIP_OPTIONAL);
+        Meta::Sync(ctx, nested, MetaSyncFieldOpts::SKIP_OPTIONAL);
+        Meta::Sync(ctx, next);
+    }
+};
+} // namespace
+
+TEST(Meta, SkippedOptionalValuesDoNotShiftTheFieldsAfterThem) {
+    // A value of the wrong kind in an optional field is skipped whole: the
+    // bytes of a string or the elements of an array never become the next field.
+    struct Case {
+        Bytes bytes;
+        const char* what;
+    } cases[] = {
+        {{0x93, 0xA1, 0x05, 0x92, 0x01, 0x02, 0x09}, "a string where the number is"},
+        {{0x93, 0x92, 0x05, 0x05, 0x92, 0x01, 0x02, 0x09}, "an array where the number is"},
+        {{0x93, 0x01, 0xA2, 0x05, 0x05, 0x09}, "a string where the structure is"},
+        {{0x93, 0x01, 0x81, 0x05, 0x05, 0x09}, "a map where the structure is"},
+    };
+    for (const auto& c : cases) {
+        LogCapture log;
+        OptionalThenRequired s;
+        EXPECT_EQ(Read(c.bytes, s), MetaIoError::NONE) << c.what;
+        EXPECT_EQ(s.next, 9) << c.what;
+    }
+}

@@ -222,3 +222,39 @@ TEST(MsgPackDataReader, StreamStandsAtTheEndOfEachTopLevelValue) {
     ASSERT_EQ(scalar.r.ReadI32(v), MetaIoError::NONE);
     EXPECT_EQ(scalar.ms.Position(), 3);
 }
+
+TEST(MsgPackDataReader, RefusedValueIsUsedUpWholeAndCounted) {
+    // [refused, 9, 10]: whatever kind the refused value is, it counts as one
+    // value of the container and none of its contents reach the next read.
+    struct Case {
+        Bytes value;
+        std::function<MetaIoError(MsgPackDataReader&)> read;
+        const char* what;
+    } cases[] = {
+        {{0xA2, 0x0A, 0x0A}, [](auto& r) { int32_t v; return r.ReadI32(v); }, "a string read as int"},
+        {{0x92, 0x0A, 0x0A}, [](auto& r) { uint32_t v; return r.ReadU32(v); }, "an array read as uint"},
+        {{0x81, 0x0A, 0x0A}, [](auto& r) { bool v; return r.ReadBool(v); }, "a map read as bool"},
+        {{0xA1, 0x0A}, [](auto& r) { float v; return r.ReadFloat(v); }, "a string read as float"},
+        {{0x91, 0xA1, 0x0A}, [](auto& r) { std::string v; return r.ReadString(v); }, "an array read as string"},
+        {{0xC0}, [](auto& r) { float v; return r.ReadFloat(v); }, "nil read as float"},
+        {{0x81, 0x0A, 0x92, 0x0A, 0x0A}, [](auto& r) { return r.BeginContainer(); }, "a map opened as a container"},
+        {{0xA3, 0x91, 0x0A, 0x0A}, [](auto& r) { return r.BeginContainer(); }, "a string opened as a container"},
+    };
+    for (auto& c : cases) {
+        WarnCapture warn;
+        Bytes b{0x93};
+        b.insert(b.end(), c.value.begin(), c.value.end());
+        b.insert(b.end(), {0x09, 0x0A});
+        Reading rd(b);
+        ASSERT_EQ(rd.r.BeginContainer(), MetaIoError::NONE);
+        EXPECT_EQ(c.read(rd.r), MetaIoError::TYPE_DONT_MATCH) << c.what;
+        EXPECT_EQ(rd.r.ContainerEntriesLeft(), 1) << c.what;
+        int32_t v = 0;
+        EXPECT_EQ(rd.r.ReadI32(v), MetaIoError::NONE) << c.what;
+        EXPECT_EQ(v, 9) << c.what;
+        EXPECT_EQ(rd.r.ReadI32(v), MetaIoError::NONE) << c.what;
+        EXPECT_EQ(v, 10) << c.what;
+        EXPECT_EQ(rd.r.ReadI32(v), MetaIoError::DATA_MISSING) << c.what;
+        EXPECT_EQ(warn.lines.size(), 1u) << c.what;
+    }
+}

@@ -17,6 +17,8 @@ class IDFAWindow : public Window {
 public:
     using Status = TrackingStatus;
     static void Reflect(engine::Reflector& r);
+    // Back does not answer the question for the player.
+    BackResponse OnBack() const override { return BackResponse::Keep; }
 
     int ZOrder() const override { return -5; }
     bool NeedShowBackground() const override { return true; }
