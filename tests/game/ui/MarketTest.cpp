@@ -20,6 +20,7 @@
 #include "game/economy/Save.h"
 #include "game/gameplay/player/CartSkin.h"
 #include "game/level/GameSettings.h"
+#include "game/ui/windows/main/CoinsCounterWindow.h"
 #include "game/ui/windows/main/MainWindow.h"
 #include "game/ui/windows/market/BaseItemPreviewer.h"
 #include "game/ui/windows/market/BaseMarketSectionUI.h"
@@ -190,11 +191,18 @@ TEST_F(MarketTest, FirstTapSelectsSecondTapBuysWithOrWithoutConfirmation) {
     EXPECT_NE(confirm->Picture()->GetSprite(), nullptr);
     EXPECT_EQ(Coins(), 750u);
     EXPECT_TRUE(skins.AwaitsConfirmation());
+    // Taps in the same frame while it asks, on it and on another (owned) tile: nothing changes.
     std::vector<EnumClickResult> meanwhile = Answers(skins, lemon, 2);
     EXPECT_EQ(meanwhile, (std::vector<EnumClickResult>{EnumClickResult::None, EnumClickResult::None}));
+    EXPECT_EQ(Answers(skins, mint, 1), std::vector<EnumClickResult>{EnumClickResult::None});
+    EXPECT_TRUE(lemon.IsSelected());
+    EXPECT_TRUE(Save::Inventory().IsEquippedItem(Id("@skins/mint")));
     Seconds(0.6f);
 
-    // Two fast taps on buy make one purchase.
+    // Two fast taps on buy make one purchase; the counter at the top follows.
+    auto* counter = W->ShowWindow<CoinsCounterWindow>();
+    Seconds(0.6f);
+    EXPECT_EQ(counter->CoinsLabel()->GetText(), "750");
     confirm->BuyButtonClick();
     confirm->BuyButtonClick();
     EXPECT_EQ(Coins(), 350u);
@@ -202,6 +210,7 @@ TEST_F(MarketTest, FirstTapSelectsSecondTapBuysWithOrWithoutConfirmation) {
     EXPECT_TRUE(Save::Inventory().IsEquippedItem(Id("@skins/lemon")));
     EXPECT_FALSE(Save::Inventory().IsEquippedItem(Id("@skins/mint")));
     Seconds(1.f);
+    EXPECT_EQ(counter->CoinsLabel()->GetText(), "350");
     EXPECT_EQ(W->GetWindow<ConfirmationWindow>(), nullptr);
     EXPECT_FALSE(skins.AwaitsConfirmation());
     EXPECT_EQ(lemon.BackgroundShown(), UIItemShopState::Equipment);

@@ -9,6 +9,7 @@
 #include "game/economy/BaseShop.h"
 #include "game/economy/Save.h"
 #include "game/ui/framework/WindowsController.h"
+#include "game/ui/windows/main/CoinsCounterWindow.h"
 #include "game/ui/windows/market/BaseItemPreviewer.h"
 #include "game/ui/windows/market/ConfirmationWindow.h"
 #include "game/ui/windows/market/FactorySectionItemPreview.h"
@@ -180,7 +181,12 @@ void BaseMarketSectionUI::Equip(const ConfBaseShopItem& item) {
 }
 
 void BaseMarketSectionUI::BuyAndEquip(const ConfBaseShopItem& item) {
-    if (Shop->TryBuyItem(item) == PurchaseResult::Purchased) Shop->TryEquipItem(item);
+    if (Shop->TryBuyItem(item) == PurchaseResult::Purchased) {
+        Shop->TryEquipItem(item);
+        // The counter at the top counts down to what is left.
+        if (WindowsController* windows = Windows())
+            if (CoinsCounterWindow* counter = windows->GetWindow<CoinsCounterWindow>()) counter->UpdateCoinCounter();
+    }
     RefreshItems();
 }
 
