@@ -44,7 +44,17 @@ public:
     }
 };
 
+// The key of the save comes from the device id: it is set before any
+// GameData of the fixture or of the benchmarks exists.
+struct DeviceSetUp {
+    DeviceSetUp() {
+        engine::PlatformLog::SetMinimumLevel(engine::LogLevel::Error);
+        engine::Application::SetDeviceUniqueIdentifier("bench-device-0001");
+    }
+};
+
 struct Fixture {
+    DeviceSetUp device;
     fs::path dir = fs::temp_directory_path() / ("trolleon-bench-" + std::to_string(::getpid()));
     std::string file = (dir / "game.dat").string();
     RichModel model;
@@ -54,8 +64,6 @@ struct Fixture {
     std::vector<uint8_t> cipher;
 
     Fixture() {
-        engine::PlatformLog::SetMinimumLevel(engine::LogLevel::Error);
-        engine::Application::SetDeviceUniqueIdentifier("bench-device-0001");
         fs::create_directories(dir);
         data.RegisterPersistentStructure(&model);
         data.TryLoadOrCreateNew();
@@ -134,13 +142,20 @@ void BM_SaveToFile(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveToFile)->Unit(benchmark::kMicrosecond);
 
+// A whole start-up load of the saved file; a load that does not succeed is
+// reported as an error rather than timed.
 void BM_StartupLoad(benchmark::State& state) {
     Fixture& f = F();
     for (auto _ : state) {
         game::GameData data(f.file, "0.10.0");
         RichModel model;
         data.RegisterPersistentStructure(&model);
-        benchmark::DoNotOptimize(data.TryLoadOrCreateNew());
+        game::LoadOrCreateResult r = data.TryLoadOrCreateNew();
+        if (r.Status != game::LoadOrCreateStatus::LOAD) {
+            state.SkipWithError(("load failed: " + r.PersistError.ToString()).c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(r);
     }
 }
 BENCHMARK(BM_StartupLoad)->Unit(benchmark::kMicrosecond);

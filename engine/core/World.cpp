@@ -22,10 +22,26 @@ GameObject* World::Adopt(std::unique_ptr<GameObject> go) {
     return raw;
 }
 
+std::vector<size_t>& World::PassSlots(UpdateHooks hook) {
+    if (hook & kFixedUpdateHook) return _passSlots[0];
+    if (hook & kUpdateHook) return _passSlots[1];
+    return _passSlots[2];
+}
+
+void World::RebuildPassSlots() {
+    for (auto& slots : _passSlots) slots.clear();
+    for (size_t i = 0; i < _registry.size(); ++i)
+        for (UpdateHooks hook : {kFixedUpdateHook, kUpdateHook, kLateUpdateHook})
+            if (_registry[i].component && (_registry[i].hooks & hook)) PassSlots(hook).push_back(i);
+}
+
 void World::Register(Component& c) {
     if (c._registryIndex != SIZE_MAX) return;
     c._registryIndex = _registry.size();
-    _registry.push_back({&c, c.GetType().HooksFor(c)});
+    const UpdateHooks hooks = c.GetType().HooksFor(c);
+    _registry.push_back({&c, hooks});
+    for (UpdateHooks hook : {kFixedUpdateHook, kUpdateHook, kLateUpdateHook})
+        if (hooks & hook) PassSlots(hook).push_back(c._registryIndex);
 }
 
 void World::Unregister(Component& c) {
@@ -156,13 +172,13 @@ void World::RunStarts() {
 template <class F>
 void World::EachLive(UpdateHooks hook, F&& f) {
     ++_iterating;
-    size_t n = _registry.size();
-    for (size_t i = 0; i < n; ++i) {
-        // The mask is read from the slot, so components with nothing to do
-        // in this pass cost no visit of their own.
-        if (!(_registry[i].hooks & hook)) continue;
-        Component* c = _registry[i].component;
-        if (c && c->_enabledInWorld && c->_started) f(*c);
+    // Components registered during the pass wait for the next one.
+    const std::vector<size_t>& slots = PassSlots(hook);
+    const size_t n = slots.size();
+    for (size_t k = 0; k < n; ++k) {
+        const Slot& slot = _registry[slots[k]];
+        Component* c = slot.component;
+        if (c && (slot.hooks & hook) && c->_enabledInWorld && c->_started) f(*c);
     }
     --_iterating;
 }
@@ -289,6 +305,7 @@ void World::FlushDestroyed() {
                 }
             _registry.swap(compact);
             _registryHoles = 0;
+            RebuildPassSlots();
         }
     }
 }
@@ -302,6 +319,7 @@ void World::Clear() {
     _objects.clear();
     _registry.clear();
     _registryHoles = 0;
+    for (auto& slots : _passSlots) slots.clear();
     _pendingStart.clear();
     _destroyQueue.clear();
     _delayed.clear();

@@ -75,6 +75,12 @@ private:
     };
     std::vector<Slot> _registry;
     size_t _registryHoles = 0; // empty slots in _registry
+    // For each per-frame pass (FixedUpdate, Update, LateUpdate), the slots of
+    // the components that take part, in registration order: a pass visits
+    // them alone, not every registered component.
+    std::vector<size_t> _passSlots[3];
+    std::vector<size_t>& PassSlots(UpdateHooks hook);
+    void RebuildPassSlots();
     std::vector<Component*> _pendingStart;
     struct Pending {
         Object* obj;

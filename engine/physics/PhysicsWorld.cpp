@@ -94,6 +94,10 @@ btDiscreteDynamicsWorld& PhysicsWorld::Bullet() {
         _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
                                                            _config.get());
         _world->setGravity(ToBt(_gravity));
+        // Only awake objects get new bounds each step; whatever game code
+        // moves gets them at once in SyncInputs, so resting shelves and
+        // settled products cost nothing.
+        _world->setForceUpdateAllAabbs(false);
         _filter = std::make_unique<Filter>();
         _world->getPairCache()->setOverlapFilterCallback(_filter.get());
         _world->setInternalTickCallback(&PhysicsWorld::TickCallback, this, false);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <thread>
 
@@ -50,9 +51,13 @@ struct LoopState {
     RenderStats lastFrame;
 };
 
-double MsSince(std::chrono::steady_clock::time_point t) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+// CPU time of the calling thread in milliseconds.
+double ThreadMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
+double MsSince(double start) { return ThreadMs() - start; }
 LoopState& L() {
     static LoopState s;
     return s;
@@ -139,7 +144,7 @@ void PrintStats(const LoopState& s) {
 void RunFrame(float frameSeconds) {
     LoopState& s = L();
     const int frame = Time::FrameCount() + 1;
-    const auto frameStart = std::chrono::steady_clock::now();
+    const double frameStart = ThreadMs();
     FrameTimings t;
     // 1. events and input
     if (s.frameHook) s.frameHook(frame);
@@ -158,7 +163,7 @@ void RunFrame(float frameSeconds) {
     // 4. Start
     w.RunStarts();
     // 5. fixed steps
-    const auto physicsStart = std::chrono::steady_clock::now();
+    const double physicsStart = ThreadMs();
     const float fixed = Time::FixedDeltaTime();
     s.accumulator += Time::DeltaTime();
     int steps = 0;
@@ -172,6 +177,7 @@ void RunFrame(float frameSeconds) {
     }
     if (steps == 8) s.accumulator = 0.0; // do not spiral after a stall
     t.physics = MsSince(physicsStart);
+    t.physicsSteps = steps;
     // 6. Update
     w.RunUpdate();
     // 7. routines
@@ -182,7 +188,7 @@ void RunFrame(float frameSeconds) {
     w.RunLateUpdate();
     for (Subsystem* sub : Subsystems::All()) sub->OnLateUpdate();
     // 10. render
-    const auto renderStart = std::chrono::steady_clock::now();
+    const double renderStart = ThreadMs();
     if (s.rendering && ShouldDraw(s, Time::FrameCount())) {
         for (Subsystem* sub : Subsystems::All()) sub->OnRender();
         Accumulate(s, GraphicsDevice::Stats()); // cameras and the UI over them

@@ -38,12 +38,15 @@ struct EngineOptions {
     bool drawOnRequest = false;
 };
 
-// Where the last frame's CPU time went, in milliseconds.
+// Where the last frame's CPU time went, in milliseconds of the main thread's
+// own CPU time (work of the driver's helper threads and time waiting for the
+// machine are not in it, so the figures hold on a busy machine).
 struct FrameTimings {
     double update = 0;  // scene operations, Start, Update, routines, animation, LateUpdate
     double physics = 0; // fixed steps with their contacts
     double render = 0;  // render submission and present
     double total = 0;
+    int physicsSteps = 0; // fixed steps run this frame
 };
 
 class Engine {

@@ -33,6 +33,8 @@ struct DrawItem {
     // Set by the render system: items whose materials differ only in colour
     // have the same look and may share a draw.
     int look = 0;
+    // Set by the render system: the object moved in the last frames.
+    bool moving = false;
 };
 
 class DrawList {

@@ -65,7 +65,10 @@ void GraphicsDevice::CountDraw(int triangles, int instances, bool shadowPass) {
     ++s.drawCalls;
     if (shadowPass) ++s.shadowDrawCalls;
     s.triangles += triangles * instances;
+    if (shadowPass) s.shadowTriangles += triangles * instances;
 }
+
+void GraphicsDevice::CountUpload(size_t bytes) { D().stats.uploadedBytes += static_cast<int64_t>(bytes); }
 
 void GraphicsDevice::InvalidateState() {
     DeviceState& d = D();

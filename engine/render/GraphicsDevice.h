@@ -27,6 +27,8 @@ public:
     static RenderStats& Stats();
     // Records one draw: triangles per instance and the instance count.
     static void CountDraw(int triangles, int instances, bool shadowPass);
+    // Records data sent to the GPU (buffer contents, texture pixels).
+    static void CountUpload(size_t bytes);
 
     static void SetBlend(BlendMode mode);
     static void SetDepth(bool test, bool write);

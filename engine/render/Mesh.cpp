@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <cstddef>
 
 #include "engine/core/Exceptions.h"
@@ -27,6 +28,7 @@ void Mesh::SetVertices(std::vector<Vertex> vertices) {
     _vertices = std::move(vertices);
     RecalculateBounds();
     _dirty = true;
+    ++_revision;
 }
 
 void Mesh::SetIndices(std::vector<uint32_t> indices) {
@@ -40,6 +42,7 @@ void Mesh::SetIndices(std::vector<uint32_t> indices) {
                                                              " vertices");
     _indices = std::move(indices);
     _dirty = true;
+    ++_revision;
 }
 
 void Mesh::Clear() {
@@ -47,6 +50,7 @@ void Mesh::Clear() {
     _indices.clear();
     _bounds = Bounds{};
     _dirty = true;
+    ++_revision;
 }
 
 void Mesh::SetIndexFormat(IndexFormat format) {
@@ -55,6 +59,7 @@ void Mesh::SetIndexFormat(IndexFormat format) {
                                         " vertices: more than 65535 need 32-bit indices");
     _indexFormat = format;
     _dirty = true;
+    ++_revision;
 }
 
 void Mesh::RecalculateBounds() {
@@ -84,6 +89,7 @@ void Mesh::RecalculateNormals() {
         if (l > 0.f) _vertices[i].normal = n[i] / l;
     }
     _dirty = true;
+    ++_revision;
 }
 
 void Mesh::OrientTrianglesToNormals() {
@@ -95,6 +101,7 @@ void Mesh::OrientTrianglesToNormals() {
         if (glm::dot(f, a.normal + b.normal + c.normal) < 0.f) std::swap(_indices[t + 1], _indices[t + 2]);
     }
     _dirty = true;
+    ++_revision;
 }
 
 bool Mesh::Bind() {
@@ -102,6 +109,7 @@ bool Mesh::Bind() {
     if (_generation != GraphicsDevice::ContextGeneration()) {
         // Buffers of an older context are gone with it.
         _vao = _vbo = _ibo = 0;
+        _vboBytes = _iboBytes = 0;
         _generation = GraphicsDevice::ContextGeneration();
         _dirty = true;
     }
@@ -125,16 +133,35 @@ bool Mesh::Bind() {
         GraphicsDevice::BindVertexArray(_vao);
     }
     if (_dirty) {
-        glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)), _vertices.data(),
-                     GL_STATIC_DRAW);
+        const size_t vertexBytes = _vertices.size() * sizeof(Vertex);
+        const size_t indexSize = _indexFormat == IndexFormat::UInt16 ? 2 : 4;
+        const size_t indexBytes = _indices.size() * indexSize;
+        std::vector<uint16_t> small;
+        const void* indexData = _indices.data();
         if (_indexFormat == IndexFormat::UInt16) {
-            std::vector<uint16_t> small(_indices.begin(), _indices.end());
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(small.size() * 2), small.data(), GL_STATIC_DRAW);
-        } else {
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_indices.size() * 4), _indices.data(),
-                         GL_STATIC_DRAW);
+            small.assign(_indices.begin(), _indices.end());
+            indexData = small.data();
         }
+        // Streamed meshes rewrite storage that is large enough (grown by
+        // doubling); the others get storage of their exact size.
+        auto upload = [this](GLenum target, size_t& held, size_t bytes, const void* data) {
+            if (_streamed && bytes <= held) {
+                glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+                return;
+            }
+            if (_streamed) {
+                held = std::max(bytes, held * 2);
+                glBufferData(target, static_cast<GLsizeiptr>(held), nullptr, GL_DYNAMIC_DRAW);
+                glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+                return;
+            }
+            held = bytes;
+            glBufferData(target, static_cast<GLsizeiptr>(bytes), data, GL_STATIC_DRAW);
+        };
+        glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+        upload(GL_ARRAY_BUFFER, _vboBytes, vertexBytes, _vertices.data());
+        upload(GL_ELEMENT_ARRAY_BUFFER, _iboBytes, indexBytes, indexData);
+        GraphicsDevice::CountUpload(vertexBytes + indexBytes);
         _uploadedIndices = static_cast<int>(_indices.size());
         _dirty = false;
     }

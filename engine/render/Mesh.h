@@ -59,6 +59,14 @@ public:
     // Reverses triangles whose winding disagrees with their vertex normals.
     void OrientTrianglesToNormals();
 
+    // Bumped on every change of the vertices, indices or index format.
+    uint32_t Revision() const { return _revision; }
+
+    // A streamed mesh (rebuilt often, as meshes merged on the fly are) keeps
+    // its GPU storage and rewrites it in place while the data fits, instead
+    // of asking the driver for new storage on every change.
+    void SetStreamed(bool streamed) { _streamed = streamed; }
+
     // Binds the mesh's vertex array, uploading first when it changed. False
     // without a context or for an empty mesh.
     bool Bind();
@@ -71,6 +79,9 @@ private:
     IndexFormat _indexFormat = IndexFormat::UInt16;
     Bounds _bounds;
     bool _dirty = true;
+    bool _streamed = false;
+    uint32_t _revision = 0;
+    size_t _vboBytes = 0, _iboBytes = 0; // storage held on the GPU
     unsigned _vao = 0, _vbo = 0, _ibo = 0;
     uint32_t _generation = 0;
     int _uploadedIndices = 0;

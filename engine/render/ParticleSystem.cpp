@@ -352,16 +352,17 @@ void ParticleSystem::DrawMany(const ViewContext& view, Material& material, const
     }
     std::shared_ptr<Mesh> quad = Primitives::Shared(PrimitiveType::Quad);
     if (!quad->Bind()) return;
-    RenderSystem::StreamInstanceData(data.data(), data.size() * sizeof(ParticleInstance));
+    size_t base = 0;
+    if (!RenderSystem::StreamInstanceData(data.data(), data.size() * sizeof(ParticleInstance), base)) return;
     const GLsizei stride = sizeof(ParticleInstance);
     glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base));
     glVertexAttribDivisor(4, 1);
     glEnableVertexAttribArray(5);
-    glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(16));
+    glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 16));
     glVertexAttribDivisor(5, 1);
     glEnableVertexAttribArray(6);
-    glVertexAttribPointer(6, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(32));
+    glVertexAttribPointer(6, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 32));
     glVertexAttribDivisor(6, 1);
     GraphicsDevice::SetCull(CullMode::Off);
     quad->DrawBound(static_cast<int>(data.size()), false);

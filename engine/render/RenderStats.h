@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 // What the last frame cost the GPU driver: counted by the device on every
@@ -9,6 +10,9 @@ struct RenderStats {
     int drawCalls = 0;          // every glDraw* call, shadow pass included
     int shadowDrawCalls = 0;
     int triangles = 0;
+    int shadowTriangles = 0;    // of them in the shadow pass
+    int staticTriangles = 0;    // of them from combined static meshes
+    int instancedTriangles = 0; // of them drawn through instancing
     int instancedBatches = 0;   // instanced draw calls
     int instances = 0;          // objects drawn through instancing
     int staticBatches = 0;      // combined static meshes drawn
@@ -16,14 +20,17 @@ struct RenderStats {
     int visibleRenderers = 0;   // after culling, all cameras
     int culledRenderers = 0;
     int cameras = 0;
+    int64_t uploadedBytes = 0; // buffer and texture data sent to the GPU
     void Reset() { *this = RenderStats{}; }
     // One line for logs and the --stats report.
     std::string Describe() const {
         return "draw calls " + std::to_string(drawCalls) + " (shadow " + std::to_string(shadowDrawCalls) + "), triangles " +
-               std::to_string(triangles) + ", instanced batches " + std::to_string(instancedBatches) + " (" +
+               std::to_string(triangles) + " (shadow " + std::to_string(shadowTriangles) + ", static " +
+               std::to_string(staticTriangles) + ", instanced " + std::to_string(instancedTriangles) +
+               "), instanced batches " + std::to_string(instancedBatches) + " (" +
                std::to_string(instances) + " objects), static batches " + std::to_string(staticBatches) +
                ", visible renderers " + std::to_string(visibleRenderers) + ", culled " + std::to_string(culledRenderers) +
-               ", cameras " + std::to_string(cameras);
+               ", cameras " + std::to_string(cameras) + ", uploaded bytes " + std::to_string(uploadedBytes);
     }
 };
 

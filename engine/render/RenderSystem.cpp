@@ -3,11 +3,13 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -53,6 +55,9 @@ constexpr int MAX_INSTANCES_PER_DRAW = 1024;
 // up to MAX_MERGED_VERTICES in a draw.
 constexpr int MAX_MERGE_PART_VERTICES = 600;
 constexpr size_t MAX_MERGED_VERTICES = 48000;
+// Resting parts of one look with at least this many vertices are merged
+// apart from the moving ones.
+constexpr size_t MIN_KEPT_MERGE_VERTICES = 2048;
 // Fewer instances of one mesh than this are merged rather than instanced.
 constexpr size_t MIN_INSTANCED_RUN = 8;
 
@@ -76,13 +81,34 @@ struct State {
     unsigned instanceBuffer = 0;
     uint32_t instanceGeneration = 0;
     size_t instanceCapacity = 0;
+    size_t instanceOffset = 0; // next free byte of the ring
+    // Instance data that did not change from one frame to the next (products
+    // standing on their shelves) gets storage of its own, kept while it is
+    // drawn: such a run is uploaded twice, then never again.
+    struct KeptInstances {
+        unsigned buffer = 0;
+        uint32_t generation = 0;
+        size_t bytes = 0;
+        int64_t usedFrame = 0;
+    };
+    std::unordered_map<uint64_t, KeptInstances> keptInstances;
+    size_t keptBytes = 0;
+    std::unordered_set<uint64_t> instancesSeenLastFrame, instancesSeenThisFrame;
     std::vector<InstanceData> instances;
     // Looks of the materials met this view: items of one look sort together.
     std::map<MaterialLook, int> looks;
     std::unordered_map<const Material*, int> lookOf;
-    // Meshes merged this view from small parts of one look, reused frame to frame.
-    std::vector<std::unique_ptr<Mesh>> merged;
-    size_t mergedUsed = 0;
+    // Meshes merged from small parts of one look, kept by what went into them
+    // (parts, their placement and colours): a run that is the same as in the
+    // last frames is drawn from the mesh already on the GPU. Unused ones go
+    // back to the spares after a frame, keeping their GPU storage.
+    struct Merged {
+        std::unique_ptr<Mesh> mesh;
+        int64_t usedFrame = 0;
+    };
+    std::unordered_map<uint64_t, Merged> mergedByContent;
+    std::vector<std::unique_ptr<Mesh>> mergedSpares;
+    int64_t frame = 0;
     std::vector<ParticleSystem*> particleSystems;
     std::vector<size_t> mergeRun;
     std::vector<Vertex> mergeVertices;
@@ -175,6 +201,9 @@ const Shader* BindMaterial(Material& m, bool instanced, bool receiveShadows, con
     return sh;
 }
 
+// Room for a few frames of instance data: new storage once per wrap.
+constexpr size_t INSTANCE_RING_BYTES = 1u << 20;
+
 void EnsureInstanceBuffer(size_t bytes) {
     State& s = S();
     if (s.instanceGeneration != GraphicsDevice::ContextGeneration()) {
@@ -184,23 +213,103 @@ void EnsureInstanceBuffer(size_t bytes) {
     }
     if (!s.instanceBuffer) glGenBuffers(1, &s.instanceBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
-    if (bytes > s.instanceCapacity) {
-        s.instanceCapacity = std::max(bytes, s.instanceCapacity * 2);
+    if (bytes > s.instanceCapacity || s.instanceCapacity == 0) {
+        s.instanceCapacity = std::max({bytes * 4, s.instanceCapacity * 2, INSTANCE_RING_BYTES});
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instanceCapacity), nullptr, GL_STREAM_DRAW);
+        s.instanceOffset = 0;
+    } else if (s.instanceOffset + bytes > s.instanceCapacity) {
+        // Wrapped round: fresh storage, the old one lives on until its draws are done.
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instanceCapacity), nullptr, GL_STREAM_DRAW);
+        s.instanceOffset = 0;
+    }
+}
+
+uint64_t InstanceKey(const Mesh& mesh, const std::vector<InstanceData>& data) {
+    // Four independent multiply-mix lanes over the 64-bit words (an
+    // instance is ten of them), seeded with the mesh.
+    uint64_t lane[4] = {0x9e3779b97f4a7c15ull ^ reinterpret_cast<uintptr_t>(&mesh), 0xc2b2ae3d27d4eb4full ^ mesh.Revision(),
+                        0x165667b19e3779f9ull ^ data.size(), 0x27d4eb2f165667c5ull};
+    auto mix = [](uint64_t h, uint64_t v) {
+        h ^= v * 0x9fb21c651e98df25ull;
+        return (h << 29 | h >> 35) * 0xff51afd7ed558ccdull;
+    };
+    const size_t n = data.size() * sizeof(InstanceData) / sizeof(uint64_t);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
+    auto word = [bytes](size_t i) {
+        uint64_t w;
+        std::memcpy(&w, bytes + i * sizeof w, sizeof w);
+        return w;
+    };
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        for (size_t k = 0; k < 4; ++k) lane[k] = mix(lane[k], word(i + k));
+    for (; i < n; ++i) lane[0] = mix(lane[0], word(i));
+    return mix(mix(lane[0], lane[1]), mix(lane[2], lane[3]));
+}
+
+// Leaves the buffer holding `data` bound to GL_ARRAY_BUFFER, with where the
+// data starts in it: kept storage when the same run was drawn last frame,
+// otherwise the streaming ring.
+bool BindInstanceData(const Mesh& mesh, const std::vector<InstanceData>& data, size_t& base) {
+    State& s = S();
+    const size_t bytes = data.size() * sizeof(InstanceData);
+    const uint64_t key = InstanceKey(mesh, data);
+    s.instancesSeenThisFrame.insert(key);
+    auto it = s.keptInstances.find(key);
+    if (it != s.keptInstances.end() && it->second.generation == GraphicsDevice::ContextGeneration()) {
+        it->second.usedFrame = s.frame;
+        glBindBuffer(GL_ARRAY_BUFFER, it->second.buffer);
+        base = 0;
+        return true;
+    }
+    if (it == s.keptInstances.end() && s.instancesSeenLastFrame.count(key)) {
+        State::KeptInstances kept;
+        kept.generation = GraphicsDevice::ContextGeneration();
+        kept.bytes = bytes;
+        kept.usedFrame = s.frame;
+        glGenBuffers(1, &kept.buffer);
+        glBindBuffer(GL_ARRAY_BUFFER, kept.buffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data.data(), GL_STATIC_DRAW);
+        GraphicsDevice::CountUpload(bytes);
+        s.keptInstances.emplace(key, kept);
+        s.keptBytes += bytes;
+        base = 0;
+        return true;
+    }
+    return RenderSystem::StreamInstanceData(data.data(), bytes, base);
+}
+
+// Kept instance storage not drawn in the last frame is given back, and the
+// oldest goes first when too much is kept.
+void RetireKeptInstances() {
+    State& s = S();
+    constexpr size_t MAX_KEPT_BYTES = 16u << 20;
+    std::swap(s.instancesSeenLastFrame, s.instancesSeenThisFrame);
+    s.instancesSeenThisFrame.clear();
+    for (auto it = s.keptInstances.begin(); it != s.keptInstances.end();) {
+        const bool stale = it->second.usedFrame < s.frame - 1 || s.keptBytes > MAX_KEPT_BYTES;
+        if (!stale) {
+            ++it;
+            continue;
+        }
+        GraphicsDevice::DeleteBuffer(it->second.buffer, it->second.generation);
+        s.keptBytes -= it->second.bytes;
+        it = s.keptInstances.erase(it);
     }
 }
 
 void DrawInstanced(Mesh& mesh, const std::vector<InstanceData>& data, bool shadowPass) {
     if (!mesh.Bind()) return;
-    RenderSystem::StreamInstanceData(data.data(), data.size() * sizeof(InstanceData));
+    size_t base = 0;
+    if (!BindInstanceData(mesh, data, base)) return;
     for (int c = 0; c < 4; ++c) {
         glEnableVertexAttribArray(static_cast<GLuint>(4 + c));
         glVertexAttribPointer(static_cast<GLuint>(4 + c), 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                              reinterpret_cast<void*>(static_cast<uintptr_t>(c * 16)));
+                              reinterpret_cast<void*>(static_cast<uintptr_t>(base + static_cast<size_t>(c) * 16)));
         glVertexAttribDivisor(static_cast<GLuint>(4 + c), 1);
     }
     glEnableVertexAttribArray(8);
-    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData), reinterpret_cast<void*>(64));
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData), reinterpret_cast<void*>(base + 64));
     glVertexAttribDivisor(8, 1);
     mesh.DrawBound(static_cast<int>(data.size()), shadowPass);
     for (GLuint a = 4; a <= 8; ++a) {
@@ -210,6 +319,7 @@ void DrawInstanced(Mesh& mesh, const std::vector<InstanceData>& data, bool shado
     RenderStats& st = GraphicsDevice::Stats();
     ++st.instancedBatches;
     st.instances += static_cast<int>(data.size());
+    st.instancedTriangles += mesh.TriangleCount() * static_cast<int>(data.size());
 }
 
 bool Receives(const DrawItem& d) { return d.renderer ? d.renderer->ReceiveShadows() : false; }
@@ -235,16 +345,48 @@ bool Mergeable(const DrawItem& d) {
            d.mesh->VertexCount() <= MAX_MERGE_PART_VERTICES;
 }
 
+// Everything a merged mesh is made of: the parts' meshes (and their
+// revisions), placements and colours, and the pass.
+uint64_t MergeKey(const std::vector<DrawItem>& items, const std::vector<size_t>& parts, bool shadowPass) {
+    uint64_t h = shadowPass ? 0x9e3779b97f4a7c15ull : 0x51afd7ed558ccd3dull;
+    auto mix = [&h](uint64_t v) {
+        h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+        h *= 0xff51afd7ed558ccdull;
+    };
+    auto bits = [](float f) { return static_cast<uint64_t>(std::bit_cast<uint32_t>(f)); };
+    for (size_t k : parts) {
+        const DrawItem& d = items[k];
+        mix(reinterpret_cast<uintptr_t>(d.mesh));
+        mix(d.mesh->Revision());
+        const float* m = glm::value_ptr(d.matrix);
+        for (int i = 0; i < 16; i += 2) mix(bits(m[i]) | bits(m[i + 1]) << 32);
+        if (shadowPass) continue;
+        const Color& c = d.material->GetColor();
+        mix(bits(c.r) | bits(c.g) << 32);
+        mix(bits(c.b) | bits(c.a) << 32);
+        mix(d.material->VertexColors() ? 1u : 0u);
+    }
+    return h;
+}
+
 // A mesh of the items `parts` moved into the world, each vertex coloured as
 // its material would shade it.
 Mesh& MergeParts(const std::vector<DrawItem>& items, const std::vector<size_t>& parts, bool shadowPass) {
     State& s = S();
-    if (s.mergedUsed == s.merged.size()) {
-        s.merged.push_back(std::make_unique<Mesh>());
-        s.merged.back()->SetName("Merged parts");
-        s.merged.back()->SetIndexFormat(IndexFormat::UInt32);
+    const uint64_t key = MergeKey(items, parts, shadowPass);
+    auto [entry, fresh] = s.mergedByContent.try_emplace(key);
+    entry->second.usedFrame = s.frame;
+    if (!fresh) return *entry->second.mesh;
+    if (!s.mergedSpares.empty()) {
+        entry->second.mesh = std::move(s.mergedSpares.back());
+        s.mergedSpares.pop_back();
+    } else {
+        entry->second.mesh = std::make_unique<Mesh>();
+        entry->second.mesh->SetName("Merged parts");
+        entry->second.mesh->SetIndexFormat(IndexFormat::UInt32);
+        entry->second.mesh->SetStreamed(true);
     }
-    Mesh& out = *s.merged[s.mergedUsed++];
+    Mesh& out = *entry->second.mesh;
     std::vector<Vertex>& verts = s.mergeVertices;
     std::vector<uint32_t>& idx = s.mergeIndices;
     verts.clear();
@@ -276,6 +418,20 @@ Mesh& MergeParts(const std::vector<DrawItem>& items, const std::vector<size_t>& 
     out.SetVertices(verts);
     out.SetIndices(idx);
     return out;
+}
+
+// Merged meshes not drawn in the last frame become spares (a few dozen kept).
+void RetireMerged() {
+    State& s = S();
+    constexpr size_t MAX_SPARES = 32;
+    for (auto it = s.mergedByContent.begin(); it != s.mergedByContent.end();) {
+        if (it->second.usedFrame >= s.frame - 1) {
+            ++it;
+            continue;
+        }
+        if (s.mergedSpares.size() < MAX_SPARES) s.mergedSpares.push_back(std::move(it->second.mesh));
+        it = s.mergedByContent.erase(it);
+    }
 }
 
 // Draws items [begin, end): runs of one instanced mesh and look as instances
@@ -353,6 +509,10 @@ void Submit(std::vector<DrawItem>& items, size_t begin, size_t end, const ViewCo
             for (; j < end; ++j) {
                 const DrawItem& o = items[j];
                 if (o.custom && !o.renderer) continue;
+                // Moving parts join the resting ones of their look unless
+                // those are many: then the resting ones keep a draw of their
+                // own and are not sent again with what moves.
+                if (o.moving != d.moving && vertices >= MIN_KEPT_MERGE_VERTICES) break;
                 if (!Mergeable(o) || !SameGroup(d, o, v) ||
                     vertices + static_cast<size_t>(o.mesh->VertexCount()) > MAX_MERGED_VERTICES)
                     break;
@@ -380,7 +540,10 @@ void Submit(std::vector<DrawItem>& items, size_t begin, size_t end, const ViewCo
             if (d.mesh->Bind()) {
                 sh->Set(ShaderUniform::Model, d.matrix);
                 d.mesh->DrawBound(1, v.shadowPass);
-                if (d.renderer && d.renderer->IsStaticBatch()) ++GraphicsDevice::Stats().staticBatches;
+                if (d.renderer && d.renderer->IsStaticBatch()) {
+                    ++GraphicsDevice::Stats().staticBatches;
+                    GraphicsDevice::Stats().staticTriangles += d.mesh->TriangleCount();
+                }
             }
         }
         i = j;
@@ -438,14 +601,15 @@ ShadowInfo RenderShadows(const Camera& camera, bool anyReceiver) {
     }
     auto& items = s.list.Items();
     std::erase_if(items, [](const DrawItem& d) { return d.custom || IsTransparent(*d.material); });
+    for (DrawItem& d : items) d.moving = d.renderer && d.renderer->MovedRecently(s.frame);
     // Depth only: what culls alike draws alike, instanced meshes together.
     std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.material->Cull() != b.material->Cull()) return a.material->Cull() < b.material->Cull();
         if (a.material->EnableInstancing() != b.material->EnableInstancing()) return a.material->EnableInstancing();
+        if (!a.material->EnableInstancing() && a.moving != b.moving) return b.moving;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         return a.material < b.material;
     });
-    s.mergedUsed = 0;
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.f);
     // One caster program for all: group by mesh alone when instancing.
@@ -491,12 +655,23 @@ bool RenderSystem::InstancingEnabled() { return S().instancing; }
 void RenderSystem::SetMergingEnabled(bool enabled) { S().merging = enabled; }
 bool RenderSystem::MergingEnabled() { return S().merging; }
 
-bool RenderSystem::StreamInstanceData(const void* data, size_t bytes) {
+bool RenderSystem::StreamInstanceData(const void* data, size_t bytes, size_t& offset) {
     if (!GraphicsDevice::IsReady()) return false;
+    State& s = S();
     EnsureInstanceBuffer(bytes);
-    // Orphan the old storage so the driver need not wait for earlier draws.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(S().instanceCapacity), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+    offset = s.instanceOffset;
+    // Nothing drawn so far reads the range written now: no need to wait.
+    void* dst = glMapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes),
+                                 GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
+    if (dst) {
+        std::memcpy(dst, data, bytes);
+        glUnmapBuffer(GL_ARRAY_BUFFER);
+    } else {
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes), data);
+    }
+    // Attribute offsets stay aligned for any instance layout.
+    s.instanceOffset = (offset + bytes + 255) & ~size_t(255);
+    GraphicsDevice::CountUpload(bytes);
     return true;
 }
 
@@ -523,6 +698,7 @@ bool CollectView(Camera& camera, const ViewContext& v, std::vector<DrawItem>& dr
     bool anyReceiver = false;
     for (DrawItem& d : items) {
         d.distance = glm::dot(Vector3(d.matrix[3]) - v.cameraPosition, v.cameraForward);
+        d.moving = d.renderer && !d.custom && d.renderer->MovedRecently(s.frame);
         if (!anyReceiver && d.renderer && d.renderer->ReceiveShadows() && !d.custom && d.material->Shader() == ShaderKind::Lit)
             anyReceiver = true;
     }
@@ -539,6 +715,8 @@ bool CollectView(Camera& camera, const ViewContext& v, std::vector<DrawItem>& dr
         bool ia = a.material->EnableInstancing(), ib = b.material->EnableInstancing();
         if (ia != ib) return ia;
         if (ia && a.mesh != b.mesh) return a.mesh < b.mesh;
+        // Merged parts: what rests apart from what moves.
+        if (!ia && a.moving != b.moving) return b.moving;
         if (a.material != b.material) return a.material < b.material;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         return a.distance < b.distance;
@@ -602,7 +780,6 @@ void RenderSystem::RenderCamera(Camera& camera) {
         glClear(bits);
     }
     ++s.viewStamp;
-    s.mergedUsed = 0;
     Submit(drawn, 0, drawn.size(), v, shadow);
     GraphicsDevice::SetScissor(false);
     if (camera.TargetTexture()) camera.TargetTexture()->Resolve();
@@ -644,6 +821,9 @@ void RenderSystem::RenderFrame() {
     GraphicsDevice::InvalidateState();
     glFrontFace(GL_CW);
     GraphicsDevice::Stats().Reset();
+    ++S().frame;
+    RetireMerged();
+    RetireKeptInstances();
     // Looks hold their textures: start over once many came and went.
     if (S().looks.size() > 512) S().looks.clear();
     std::vector<Camera*> cams(Camera::AllCameras().begin(), Camera::AllCameras().end());
@@ -720,8 +900,13 @@ void RenderSystem::OnShutdown() {
     GraphicsDevice::DeleteVertexArray(s.blitVao, s.blitGeneration);
     s.looks.clear();
     s.lookOf.clear();
-    s.merged.clear();
-    s.mergedUsed = 0;
+    s.mergedByContent.clear();
+    s.mergedSpares.clear();
+    for (auto& [key, kept] : s.keptInstances) GraphicsDevice::DeleteBuffer(kept.buffer, kept.generation);
+    s.keptInstances.clear();
+    s.keptBytes = 0;
+    s.instancesSeenLastFrame.clear();
+    s.instancesSeenThisFrame.clear();
 }
 
 } // namespace engine

@@ -60,9 +60,12 @@ public:
     static void SetMergingEnabled(bool enabled);
     static bool MergingEnabled();
 
-    // Streams per-instance data into the shared instance buffer and leaves it
-    // bound to GL_ARRAY_BUFFER; returns false without a context.
-    static bool StreamInstanceData(const void* data, size_t bytes);
+    // Streams per-instance data into the shared instance ring buffer and
+    // leaves it bound to GL_ARRAY_BUFFER; `offset` receives where the data
+    // starts in it (attribute pointers add it). The ring is written without
+    // waiting for earlier draws and gets new storage only when it wraps
+    // round. Returns false without a context.
+    static bool StreamInstanceData(const void* data, size_t bytes, size_t& offset);
 };
 
 } // namespace engine

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/PlatformLog.h"
@@ -26,6 +27,11 @@ struct GlState {
     GLuint program = 0, vao = 0, vbo = 0, ibo = 0, white = 0;
     GLint uScreen = -1, uTex = -1, uMode = -1;
     int drawCalls = 0;
+    // What the buffers hold: a frame whose UI did not change uploads nothing,
+    // and a changed one rewrites the storage while it fits.
+    std::vector<UiVertex> vertices;
+    std::vector<uint32_t> indices;
+    size_t vboBytes = 0, iboBytes = 0;
 };
 GlState& G() {
     static GlState g;
@@ -114,6 +120,7 @@ GLuint Bind(UiTexture* t) {
     if (alpha) {
         // Glyphs are rasterised at the size they are drawn: no mipmaps needed.
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, t->Width(), t->Height(), 0, GL_RED, GL_UNSIGNED_BYTE, t->Pixels().data());
+        GraphicsDevice::CountUpload(t->Pixels().size());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     } else {
         // Pictures are drawn at many sizes (a 128-pixel icon as a 30-pixel
@@ -125,6 +132,7 @@ GLuint Bind(UiTexture* t) {
             for (size_t k = 0; k < 3; ++k) px[i + k] = uint8_t((px[i + k] * a + 127) / 255);
         }
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->Width(), t->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        GraphicsDevice::CountUpload(px.size());
         glGenerateMipmap(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     }
@@ -183,9 +191,25 @@ void UiRenderer::Draw(const UiFrame& f, int width, int height) {
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(f.vertices.size() * sizeof(UiVertex)), f.vertices.data(), GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(f.indices.size() * sizeof(uint32_t)), f.indices.data(), GL_STREAM_DRAW);
+    auto upload = [](GLenum target, size_t& held, const void* data, size_t bytes) {
+        if (bytes > held) {
+            held = std::max(bytes, held * 2);
+            glBufferData(target, GLsizeiptr(held), nullptr, GL_DYNAMIC_DRAW);
+        }
+        glBufferSubData(target, 0, GLsizeiptr(bytes), data);
+        GraphicsDevice::CountUpload(bytes);
+    };
+    const size_t vertexBytes = f.vertices.size() * sizeof(UiVertex);
+    if (g.vertices.size() != f.vertices.size() || std::memcmp(g.vertices.data(), f.vertices.data(), vertexBytes) != 0) {
+        upload(GL_ARRAY_BUFFER, g.vboBytes, f.vertices.data(), vertexBytes);
+        g.vertices = f.vertices;
+    }
+    const size_t indexBytes = f.indices.size() * sizeof(uint32_t);
+    if (g.indices != f.indices) {
+        upload(GL_ELEMENT_ARRAY_BUFFER, g.iboBytes, f.indices.data(), indexBytes);
+        g.indices = f.indices;
+    }
     for (const UiBatch& b : f.batches) {
         if (b.clipped) {
             glEnable(GL_SCISSOR_TEST);

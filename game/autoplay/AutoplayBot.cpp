@@ -32,6 +32,8 @@ namespace {
 // player would look before tapping.
 constexpr float kSettleSeconds = 0.6f;
 constexpr float kLookAhead = 22.f;
+// How far an obstacle's colliders may lie from its own position.
+constexpr float kObstacleReach = 20.f;
 constexpr float kHandReach = 1.6f;
 // Share of the screen width the pointer may travel in one frame.
 constexpr float kMaxDragPerFrame = 0.04f;
@@ -137,7 +139,12 @@ void AutoplayBot::Look(PlayerCharacter& character, std::vector<Seen>& out) {
         _products.clear();
         _obstacles.clear();
         for (auto* p : engine::SceneManager::FindObjectsOfType<CollectableProduct>()) _products.emplace_back(p);
-        for (auto* o : engine::SceneManager::FindObjectsOfType<BaseObstacle>()) _obstacles.emplace_back(o);
+        for (auto* o : engine::SceneManager::FindObjectsOfType<BaseObstacle>()) {
+            Watched w{engine::Ref<BaseObstacle>(o), {}};
+            for (engine::Collider* c : o->GetGameObject().GetComponentsInChildren<engine::Collider>(true))
+                w.colliders.emplace_back(c);
+            _obstacles.push_back(std::move(w));
+        }
     }
     engine::Transform& frame = character.GetTransform();
     engine::Vector3 origin = frame.Position();
@@ -153,13 +160,17 @@ void AutoplayBot::Look(PlayerCharacter& character, std::vector<Seen>& out) {
         if (!p || p->IsCollected || p->IsDropped || !p->CanInteract()) continue;
         place(p->GetTransform().Position(), 0.f, false);
     }
-    for (auto& ref : _obstacles) {
-        BaseObstacle* o = ref.Get();
+    for (auto& watched : _obstacles) {
+        BaseObstacle* o = watched.obstacle.Get();
         if (!o || o->IsCollided || !o->GetGameObject().ActiveInHierarchy()) continue;
         float half = 0.5f;
         engine::Vector3 centre = o->GetTransform().Position();
-        for (engine::Collider* c : o->GetGameObject().GetComponentsInChildren<engine::Collider>()) {
-            if (c->IsTrigger()) continue;
+        // Far behind or far ahead: no collider of it can be in view.
+        const float along = glm::dot(centre - origin, fwd);
+        if (along < -0.5f - kObstacleReach || along > kLookAhead + kObstacleReach) continue;
+        for (auto& ref : watched.colliders) {
+            engine::Collider* c = ref.Get();
+            if (!c || c->IsTrigger() || !c->GetGameObject().ActiveInHierarchy()) continue;
             auto b = c->GetBounds();
             half = std::max(half, std::fabs(glm::dot(b.extents, glm::abs(right))));
             centre = b.center;

@@ -11,6 +11,7 @@
 
 namespace engine {
 class Button;
+class Collider;
 }
 
 namespace game {
@@ -59,7 +60,13 @@ private:
     const Window* _lastTop = nullptr;
     int _cachedLevel = -1;
     std::vector<engine::Ref<CollectableProduct>> _products;
-    std::vector<engine::Ref<BaseObstacle>> _obstacles;
+    // Each obstacle with its colliders, gathered once per level (inactive ones
+    // too, in the order a walk of its children meets them).
+    struct Watched {
+        engine::Ref<BaseObstacle> obstacle;
+        std::vector<engine::Ref<engine::Collider>> colliders;
+    };
+    std::vector<Watched> _obstacles;
 };
 
 } // namespace game

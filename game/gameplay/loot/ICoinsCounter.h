@@ -2,8 +2,11 @@
 // What flying coins need of the coins counter on screen: the game camera's
 // viewport mapping, the world point under the counter icon, and a refresh
 // of the shown amount when a coin arrives. The coins counter window
-// implements it; flying coins find it among the loaded scenes (or through
-// LootCoin::SetCounterSource).
+// implements it and is listed here while it is active, so flying coins find
+// it without searching the scenes (or through LootCoin::SetCounterSource).
+#include <algorithm>
+#include <vector>
+
 #include "engine/math/Math.h"
 
 namespace game {
@@ -17,6 +20,20 @@ public:
     // `p` in front of the game camera.
     virtual engine::Vector3 GetCounterViewportPosition(const engine::Vector3& p) const = 0;
     virtual void UpdateCoinCounter() = 0;
+
+    // The first counter that is active now; null while none is shown.
+    static ICoinsCounter* Active() { return Listed().empty() ? nullptr : Listed().front(); }
+    // Counters call these when they become active and when they stop being so.
+    static void Listen(ICoinsCounter* counter) {
+        if (std::find(Listed().begin(), Listed().end(), counter) == Listed().end()) Listed().push_back(counter);
+    }
+    static void Unlisten(ICoinsCounter* counter) { std::erase(Listed(), counter); }
+
+private:
+    static std::vector<ICoinsCounter*>& Listed() {
+        static std::vector<ICoinsCounter*> listed;
+        return listed;
+    }
 };
 
 } // namespace game

@@ -5,7 +5,6 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflection.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/math/Easing.h"
@@ -44,11 +43,7 @@ void LootCoin::SetCounterSource(CounterSource source) { Source() = std::move(sou
 
 ICoinsCounter* LootCoin::Counter() {
     if (Source()) return Source()();
-    if (!_counter) {
-        auto* found = engine::SceneManager::FindObjectOfType<ICoinsCounter>();
-        _counter = engine::Ref<engine::Component>(dynamic_cast<engine::Component*>(found));
-    }
-    return dynamic_cast<ICoinsCounter*>(_counter.Get());
+    return ICoinsCounter::Active();
 }
 
 void LootCoin::Init(MoveTarget target, bool doJump, bool onGround, float delay, bool autoMove) {

@@ -33,8 +33,7 @@ public:
     static void Reflect(engine::Reflector& r);
 
     // The counter flights aim at: the source when one is set, otherwise the
-    // first component of the loaded scenes that is an ICoinsCounter (the
-    // coins counter window); null when none is shown.
+    // active ICoinsCounter (the coins counter window); null when none is shown.
     using CounterSource = std::function<ICoinsCounter*()>;
     static void SetCounterSource(CounterSource source);
 
@@ -58,10 +57,7 @@ public:
 private:
     engine::Tween MakeFlight(MoveTarget target);
     void Arrive(MoveTarget target);
-    // Looked up again only once the one found has gone.
     ICoinsCounter* Counter();
-
-    engine::Ref<engine::Component> _counter;
 
     engine::Vector3 _startPos{0.f};
     engine::Sequence _move;

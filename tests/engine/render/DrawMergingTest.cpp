@@ -6,6 +6,8 @@
 #include <cstdlib>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -80,6 +82,59 @@ TEST_F(DrawMerging, SmallPartsOfOneLookShareADrawAndLookTheSame) {
     EXPECT_EQ(st.mergedBatches, 3);
     // Edges rasterised from vertices moved on the CPU may differ by a pixel.
     EXPECT_LT(Differing(apart, merged), 200);
+}
+
+// What rests is sent to the GPU once: merged parts and instance data drawn
+// again unchanged upload nothing, and a part that moves is merged apart from
+// the resting ones, so only the moving one is sent again, frame after frame.
+TEST_F(DrawMerging, RestingPartsAreUploadedOnceAndAMovingOneAlone) {
+    Camera* cam = Row();
+    auto pooled = Lit({0.3f, 0.6f, 0.9f, 1.f});
+    pooled->SetEnableInstancing(true);
+    for (int i = 0; i < 12; ++i)
+        Shape("Stock", Primitives::Shared(PrimitiveType::Box), pooled, {-2.75f + 0.5f * static_cast<float>(i), 1.8f, 6.f})
+            ->GetTransform()
+            .SetLocalScale(Vector3(0.3f));
+    // Enough resting parts of the row's look for them to keep a draw apart.
+    for (int i = 0; i < 24; ++i)
+        Shape("Rest", Primitives::Shared(PrimitiveType::Sphere), Lit({0.9f, 0.5f, 0.2f + 0.02f * static_cast<float>(i), 1.f}),
+              {-2.75f + 0.25f * static_cast<float>(i), 2.4f, 7.f})
+            ->GetTransform()
+            .SetLocalScale(Vector3(0.2f));
+    ASSERT_GE(24 * Primitives::Shared(PrimitiveType::Sphere)->VertexCount(), 2048);
+    for (int i = 0; i < 4; ++i) Draw(*cam); // kept storage is made on the second sight
+    EXPECT_EQ(RenderSystem::LastFrameStats().uploadedBytes, 0) << RenderSystem::LastFrameStats().Describe();
+    Picture still = Draw(*cam);
+    EXPECT_EQ(RenderSystem::LastFrameStats().uploadedBytes, 0);
+
+    // The first two of the row: a cylinder and a box of one look.
+    std::vector<GameObject*> parts;
+    for (GameObject* go : SceneManager::ActiveScene().RootObjects())
+        if (go->Name() == "Part" && parts.size() < 2) parts.push_back(go);
+    ASSERT_EQ(parts.size(), 2u);
+    std::vector<Vector3> home;
+    for (GameObject* go : parts) home.push_back(go->GetTransform().Position());
+    int64_t moving = 0;
+    for (int f = 0; f < 4; ++f) {
+        for (size_t k = 0; k < parts.size(); ++k)
+            parts[k]->GetTransform().SetPosition(home[k] + Vector3(0.f, 0.01f * static_cast<float>(f + 1), 0.f));
+        Draw(*cam);
+        moving = RenderSystem::LastFrameStats().uploadedBytes;
+        EXPECT_GT(moving, 0);
+    }
+    // The two moving parts with the few resting parts of the row at most
+    // (vertices and indices, in the view and in the shadow pass), never the
+    // many resting spheres.
+    int64_t bytes = 0;
+    for (PrimitiveType t : {PrimitiveType::Cylinder, PrimitiveType::Box})
+        bytes += 7 * (static_cast<int64_t>(Primitives::Shared(t)->VertexCount()) * 36 + Primitives::Shared(t)->IndexCount() * 4);
+    const Mesh& sphere = *Primitives::Shared(PrimitiveType::Sphere);
+    const int64_t spheres = 24 * (static_cast<int64_t>(sphere.VertexCount()) * 36 + sphere.IndexCount() * 4);
+    EXPECT_LE(moving, 2 * bytes) << RenderSystem::LastFrameStats().Describe();
+    EXPECT_LT(moving, spheres);
+    // Back where they were, the picture is the one drawn before.
+    for (size_t k = 0; k < parts.size(); ++k) parts[k]->GetTransform().SetPosition(home[k]);
+    EXPECT_LT(Differing(Draw(*cam), still), 50);
 }
 
 TEST_F(DrawMerging, BigMeshesAndSeeThroughRunsWithOthersBetweenStayApart) {

@@ -33,11 +33,13 @@ public:
     int updates = 0;
 };
 
-// The coins counter window as the coins find it: a component of a loaded scene.
+// The coins counter window as the coins find it: listed while it is active.
 class CounterWindowProbe : public engine::Behaviour, public ICoinsCounter {
     ENGINE_TYPE(CounterWindowProbe)
 public:
     static void Reflect(engine::Reflector&) {}
+    void OnEnable() override { ICoinsCounter::Listen(this); }
+    void OnDisable() override { ICoinsCounter::Unlisten(this); }
     Vector3 WorldToViewportPoint(const Vector3& p) const override { return p; }
     Vector3 ViewportToWorldPoint(const Vector3& v) const override { return v; }
     Vector3 GetCounterViewportPosition(const Vector3&) const override { return {1.5f, 3.f, 4.f}; }

@@ -71,9 +71,20 @@ void CoinsCounterWindow::OnHided() {
     if (_coinCamera) _coinCamera->GetGameObject().SetActive(false);
 }
 
+void CoinsCounterWindow::OnEnable() {
+    Window::OnEnable();
+    ICoinsCounter::Listen(this);
+}
+
+void CoinsCounterWindow::OnDisable() {
+    ICoinsCounter::Unlisten(this);
+    Window::OnDisable();
+}
+
 // The spinning coin's camera lives in the scene, not under the window: it goes
 // with the window, or every new counter would leave one more coin rendering.
 void CoinsCounterWindow::OnDestroy() {
+    ICoinsCounter::Unlisten(this);
     if (engine::Camera* camera = _coinCamera.Get()) engine::World::Destroy(&camera->GetGameObject());
 }
 

@@ -54,6 +54,8 @@ protected:
     void OnInit() override;
     void OnShowed() override;
     void OnHided() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
