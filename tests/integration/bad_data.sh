@@ -71,7 +71,7 @@ case "$CASE" in
     grep -q "The game's data is damaged. Please reinstall." "$WORK/err" || fail "no damaged-data message"
     # The levels skipped on the way did not count.
     if [ -e "$DATA/game.dat" ]; then
-      "$TOOL" save dump "$DATA/game.dat" | python3 -c '
+      "${EMULATOR[@]}" "$TOOL" save dump "$DATA/game.dat" | python3 -c '
 import json, sys
 p = json.load(sys.stdin)["local"]["progress"]
 assert p["completed"] == 0, p' || fail "skipped levels were counted as completed"
@@ -122,7 +122,7 @@ assert p["completed"] == 0, p' || fail "skipped levels were counted as completed
   save_names_unknown_level)
     # A save from a build that had a level 99, past the default sequence.
     run --levels 1
-    "$TOOL" save dump "$DATA/game.dat" >"$WORK/save.json"
+    "${EMULATOR[@]}" "$TOOL" save dump "$DATA/game.dat" >"$WORK/save.json"
     python3 - "$WORK/save.json" <<'PY'
 import json, sys
 path = sys.argv[1]
@@ -130,12 +130,12 @@ save = json.load(open(path))
 save["local"]["progress"].update(completed=40, position=0, sequence=[99, 4, 5])
 json.dump(save, open(path, "w"))
 PY
-    "$TOOL" save pack "$WORK/save.json" "$DATA/game.dat" >/dev/null
+    "${EMULATOR[@]}" "$TOOL" save pack "$WORK/save.json" "$DATA/game.dat" >/dev/null
     run --levels 2
     [ "$status" -eq 0 ] || fail "exit status $status, expected 0"
     [ "$(wc -l <"$WORK/out")" -eq 2 ] || fail "$(wc -l <"$WORK/out") levels played, expected 2"
     grep -q "names level 99, which this build does not have" "$WORK/err" || fail "the repair is not in the log"
-    "$TOOL" save dump "$DATA/game.dat" | python3 -c '
+    "${EMULATOR[@]}" "$TOOL" save dump "$DATA/game.dat" | python3 -c '
 import json, sys
 p = json.load(sys.stdin)["local"]["progress"]
 assert 99 not in p["sequence"], p
