@@ -13,12 +13,12 @@
 #include "game/core/Assets.h"
 #include "game/core/Tween.h"
 #include "game/economy/Save.h"
-#include "game/gameplay/loot/ScreenCoins.h"
 #include "game/services/Ads.h"
 #include "game/ui/framework/WindowsController.h"
 #include "game/ui/windows/main/CoinsCounterWindow.h"
 #include "game/ui/windows/main/MainWindow.h"
 #include "game/ui/windows/rewards/ChestView.h"
+#include "game/ui/windows/rewards/RewardCoins.h"
 
 namespace game {
 
@@ -58,10 +58,6 @@ engine::GameObject* Child(engine::GameObject* go, int i) {
     return i < static_cast<int>(children.size()) ? &children[static_cast<size_t>(i)]->GetGameObject() : nullptr;
 }
 
-void ShowCoinsCounter() {
-    if (WindowsController* w = Windows())
-        if (CoinsCounterWindow* c = w->GetOrCreateWindow<CoinsCounterWindow>()) c->Show();
-}
 } // namespace
 
 engine::GameObject* ChestsWindow::Key(int i) const {
@@ -116,7 +112,7 @@ void ChestsWindow::RefreshKeysLabel() {
 void ChestsWindow::OnClaim() {
     // One claim: the button is hidden for the coin flight and presses then do nothing.
     if (_windowClosing) return;
-    ShowCoinsCounter();
+    RewardCoins::ShowCounter();
     if (_rewardCount > 0) Save::Inventory().AddConsumableItem(EnumConsumable::COIN, static_cast<uint32_t>(_rewardCount));
     _rewardCount = 0;
     StartRoutine(PreCloseRoutine());
@@ -229,18 +225,13 @@ engine::Routine ChestsWindow::KeysPulse() {
 }
 
 engine::Routine ChestsWindow::PreCloseRoutine() {
-    ShowCoinsCounter();
+    RewardCoins::ShowCounter();
     _windowClosing = true;
     if (_keysButton) _keysButton->GetGameObject().SetActive(false);
     if (_claimButton) _claimButton->GetGameObject().SetActive(false);
     SetActive(_title.Get(), false);
-    auto* coins = GetGameObject().GetComponent<ScreenCoins>();
-    if (!coins) coins = GetGameObject().AddComponent<ScreenCoins>();
-    coins->Init(CoinsCounterWindow::SCREEN_COINS_COUNT);
-    co_await engine::WaitForSeconds(0.15);
-    auto flight = coins->MoveCoins();
+    auto flight = RewardCoins::FlyToCounter(GetGameObject());
     co_await flight;
-    co_await engine::WaitForSeconds(1.0);
     if (WindowsController* w = Windows()) w->ShowWindow<MainWindow>();
     Close();
 }

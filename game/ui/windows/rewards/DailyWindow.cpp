@@ -13,11 +13,11 @@
 #include "game/economy/DailyReward.h"
 #include "game/economy/EnumHelper.h"
 #include "game/economy/Save.h"
-#include "game/gameplay/loot/ScreenCoins.h"
 #include "game/ui/framework/WindowsController.h"
 #include "game/ui/windows/main/CoinsCounterWindow.h"
 #include "game/ui/windows/main/MainWindow.h"
 #include "game/ui/windows/rewards/DailyRewardView.h"
+#include "game/ui/windows/rewards/RewardCoins.h"
 #include "game/ui/windows/rewards/TimerRewardButtonsSection.h"
 
 namespace game {
@@ -33,13 +33,6 @@ void DailyWindow::Reflect(engine::Reflector& r) {
         .Field("_row3", &DailyWindow::_row3)
         .Field("_isCoinsReward", &DailyWindow::_isCoinsReward);
 }
-
-namespace {
-void ShowCoinsCounter() {
-    if (WindowsController* w = WindowsController::Current())
-        if (CoinsCounterWindow* c = w->GetOrCreateWindow<CoinsCounterWindow>()) c->Show();
-}
-} // namespace
 
 void DailyWindow::OnInit() {
     if (_rewardSection) _rewardSection->SetCallback([this](EnumRewardResult r) { OnRewardSectionResult(r); });
@@ -101,7 +94,7 @@ void DailyWindow::OnRewardSectionResult(EnumRewardResult result) {
     case EnumRewardResult::SKIP:
     case EnumRewardResult::FAIL: TakeReward(); break;
     case EnumRewardResult::NEED_REWARD:
-        ShowCoinsCounter();
+        RewardCoins::ShowCounter();
         _powerAmount = _canPowerAmount && _rewardSection ? _rewardSection->Power() : 1;
         TakeReward();
         break;
@@ -131,17 +124,12 @@ engine::Routine DailyWindow::PreCloseRoutine() {
     }
     if (_rewardSection) _rewardSection->Hide();
     if (_title) _title->SetActive(false);
-    ShowCoinsCounter();
-    auto* coins = GetGameObject().GetComponent<ScreenCoins>();
-    if (!coins) coins = GetGameObject().AddComponent<ScreenCoins>();
-    coins->Init(CoinsCounterWindow::SCREEN_COINS_COUNT);
-    co_await engine::WaitForSeconds(0.15);
-    auto flight = coins->MoveCoins();
+    RewardCoins::ShowCounter();
+    auto flight = RewardCoins::FlyToCounter(GetGameObject());
     co_await flight;
-    co_await engine::WaitForSeconds(1.0);
     if (WindowsController* w = WindowsController::Current()) {
         w->ShowWindow<MainWindow>();
-        ShowCoinsCounter();
+        RewardCoins::ShowCounter();
     }
     Close();
 }

@@ -10,11 +10,11 @@
 #include "engine/ui/Text.h"
 #include "game/economy/EnumHelper.h"
 #include "game/economy/Save.h"
-#include "game/gameplay/loot/ScreenCoins.h"
 #include "game/services/ProductStatistics.h"
 #include "game/ui/framework/WindowsController.h"
 #include "game/ui/windows/main/CoinsCounterWindow.h"
 #include "game/ui/windows/main/MainWindow.h"
+#include "game/ui/windows/rewards/RewardCoins.h"
 #include "game/ui/windows/rewards/TimerRewardButtonsSection.h"
 
 namespace game {
@@ -24,13 +24,6 @@ ENGINE_COMPONENT(OfflineWindow, game::Window)
 void OfflineWindow::Reflect(engine::Reflector& r) {
     r.Field("_rewardButtons", &OfflineWindow::_rewardButtons).Field("_coinsEarn", &OfflineWindow::_coinsEarn);
 }
-
-namespace {
-void ShowCoinsCounter() {
-    if (WindowsController* w = WindowsController::Current())
-        if (CoinsCounterWindow* c = w->GetOrCreateWindow<CoinsCounterWindow>()) c->Show();
-}
-} // namespace
 
 void OfflineWindow::OnInit() {
     if (_rewardButtons) {
@@ -46,7 +39,7 @@ void OfflineWindow::OnShow(int argument) {
         _rewardButtons->Show();
         _rewardButtons->Begin();
     }
-    ShowCoinsCounter();
+    RewardCoins::ShowCounter();
     _bonusAmount = std::max(0, argument);
     if (_coinsEarn) _coinsEarn->SetText(engine::Format("{0}", _bonusAmount));
 }
@@ -82,16 +75,11 @@ void OfflineWindow::AddCoins(int multiplier) {
 
 engine::Routine OfflineWindow::PreCloseRoutine() {
     if (_rewardButtons) _rewardButtons->Hide();
-    auto* coins = GetGameObject().GetComponent<ScreenCoins>();
-    if (!coins) coins = GetGameObject().AddComponent<ScreenCoins>();
-    coins->Init(CoinsCounterWindow::SCREEN_COINS_COUNT);
-    co_await engine::WaitForSeconds(0.15);
-    auto flight = coins->MoveCoins();
+    auto flight = RewardCoins::FlyToCounter(GetGameObject());
     co_await flight;
-    co_await engine::WaitForSeconds(1.0);
     if (WindowsController* w = WindowsController::Current()) {
         w->ShowWindow<MainWindow>();
-        ShowCoinsCounter();
+        RewardCoins::ShowCounter();
     }
     Close();
 }
