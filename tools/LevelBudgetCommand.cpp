@@ -5,6 +5,7 @@
 // calls and triangles of a frame, and once the view has settled a frame
 // sends no more than a few kilobytes to the GPU.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -90,16 +91,21 @@ int Budget(const std::vector<std::string>& args) {
     int maxDraws = 60, frames = 90;
     int64_t maxTriangles = 300000, maxUpload = 64 * 1024;
     std::vector<float> distances = {6.f, 60.f};
+    bool detail = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const bool value = i + 1 < args.size();
         if (args[i] == "--resources" && value) resources = args[++i];
-        else if (args[i] == "--densest" && value) densest = static_cast<size_t>(std::stoul(args[++i]));
+        else if (args[i] == "--densest" && value) {
+            const std::string k = args[++i];
+            densest = k == "all" ? SIZE_MAX : static_cast<size_t>(std::stoul(k));
+        }
         else if (args[i] == "--max-objects" && value) maxObjects = static_cast<size_t>(std::stoul(args[++i]));
         else if (args[i] == "--max-draws" && value) maxDraws = std::stoi(args[++i]);
         else if (args[i] == "--max-triangles" && value) maxTriangles = std::stoll(args[++i]);
         else if (args[i] == "--max-upload" && value) maxUpload = std::stoll(args[++i]);
         else if (args[i] == "--frames" && value) frames = std::max(40, std::stoi(args[++i]));
         else if (args[i] == "--at" && value) distances = ParseDistances(args[++i]);
+        else if (args[i] == "--detail") detail = true;
         else throw engine::ArgumentException("unexpected argument " + args[i]);
     }
 
@@ -145,12 +151,14 @@ int Budget(const std::vector<std::string>& args) {
                 // the first second; the frames after it are the steady state.
                 int draws = 0;
                 int64_t triangles = 0;
+                engine::RenderStats worst;
                 std::vector<int64_t> uploads;
                 for (int f = 0; f < frames; ++f) {
                     engine::Engine::Step();
                     if (f < 60) continue;
                     const engine::RenderStats& st = engine::GraphicsDevice::Stats();
                     draws = std::max(draws, st.drawCalls);
+                    if (st.triangles >= triangles) worst = st;
                     triangles = std::max<int64_t>(triangles, st.triangles);
                     uploads.push_back(st.uploadedBytes);
                 }
@@ -161,6 +169,7 @@ int Budget(const std::vector<std::string>& args) {
                             level.scene.c_str(), at, level.objects, draws, static_cast<long long>(triangles),
                             static_cast<long long>(upload), ok ? "" : " (over the budget)");
                 if (!ok) ++failures;
+                if (detail) std::printf("  busiest frame: %s\n", worst.Describe().c_str());
             }
         }
     } catch (...) {
@@ -174,7 +183,8 @@ int Budget(const std::vector<std::string>& args) {
 
 const bool REGISTERED = tools::ToolCommand::Register(
     {"level", "budget",
-     "[--resources DIR] [--densest K] [--at M,M] [--max-objects N] [--max-draws N] [--max-triangles N] [--max-upload BYTES]",
-     "counts each level's objects and, on the K densest, the draw calls, triangles and bytes uploaded per frame", &Budget});
+     "[--resources DIR] [--densest K|all] [--at M,M] [--max-objects N] [--max-draws N] [--max-triangles N] [--max-upload BYTES] [--detail]",
+     "counts each level's objects and, on the K densest, the draw calls, triangles and bytes uploaded per frame "
+     "(--detail: what the busiest frame drew)", &Budget});
 
 } // namespace

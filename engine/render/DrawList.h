@@ -1,12 +1,14 @@
 #pragma once
 // What one camera draws this frame: the renderers' submissions after culling,
 // and the per-view values every shader gets.
+#include <limits>
 #include <vector>
 
 #include "engine/math/Math.h"
 
 namespace engine {
 
+class Frustum;
 class Mesh;
 class Material;
 class Renderer;
@@ -35,12 +37,22 @@ struct DrawItem {
     int look = 0;
     // Set by the render system: the object moved in the last frames.
     bool moving = false;
+    // A run of the mesh's indices (count 0: the whole mesh).
+    int firstIndex = 0;
+    int indexCount = 0;
 };
 
 class DrawList {
 public:
     void Add(Mesh* mesh, Material* material, const Matrix4x4& matrix, Renderer* renderer) {
         _items.push_back({mesh, material, matrix, renderer, 0.f, false});
+    }
+    // Only `count` indices of the mesh from `first`.
+    void AddRange(Mesh* mesh, Material* material, const Matrix4x4& matrix, Renderer* renderer, int first, int count) {
+        DrawItem d{mesh, material, matrix, renderer, 0.f, false};
+        d.firstIndex = first;
+        d.indexCount = count;
+        _items.push_back(d);
     }
     void AddCustom(Material* material, const Vector3& centre, Renderer* renderer) {
         DrawItem d;
@@ -53,8 +65,23 @@ public:
     std::vector<DrawItem>& Items() { return _items; }
     void Clear() { _items.clear(); }
 
+    // The view being collected, for renderers that draw only the part of
+    // themselves it sees: its frustum (the light's in the shadow pass), the
+    // camera's position, and how far from it anything is drawn at all.
+    void SetView(const Frustum* frustum, const Vector3& eye, float maxDistance) {
+        _frustum = frustum;
+        _eye = eye;
+        _maxDistance = maxDistance;
+    }
+    const Frustum* ViewFrustum() const { return _frustum; }
+    const Vector3& Eye() const { return _eye; }
+    float MaxDistance() const { return _maxDistance; }
+
 private:
     std::vector<DrawItem> _items;
+    const Frustum* _frustum = nullptr;
+    Vector3 _eye{0.f};
+    float _maxDistance = std::numeric_limits<float>::infinity();
 };
 
 } // namespace engine

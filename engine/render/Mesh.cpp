@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 #include "engine/core/Exceptions.h"
 #include "engine/render/GraphicsDevice.h"
@@ -173,6 +174,16 @@ void Mesh::DrawBound(int instances, bool shadowPass) const {
     if (instances <= 1) glDrawElements(GL_TRIANGLES, _uploadedIndices, type, nullptr);
     else glDrawElementsInstanced(GL_TRIANGLES, _uploadedIndices, type, nullptr, instances);
     GraphicsDevice::CountDraw(_uploadedIndices / 3, instances < 1 ? 1 : instances, shadowPass);
+}
+
+void Mesh::DrawBoundRange(int first, int count, bool shadowPass) const {
+    first = std::clamp(first, 0, _uploadedIndices);
+    count = std::clamp(count, 0, _uploadedIndices - first) / 3 * 3;
+    if (count == 0) return;
+    const size_t indexSize = _indexFormat == IndexFormat::UInt16 ? 2 : 4;
+    GLenum type = _indexFormat == IndexFormat::UInt16 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+    glDrawElements(GL_TRIANGLES, count, type, reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * indexSize));
+    GraphicsDevice::CountDraw(count / 3, 1, shadowPass);
 }
 
 } // namespace engine

@@ -67,17 +67,26 @@ public:
     // of asking the driver for new storage on every change.
     void SetStreamed(bool streamed) { _streamed = streamed; }
 
+    // A stand-in with fewer triangles for when the mesh is small on screen
+    // (far away, or only casting a shadow); null when it has none.
+    const std::shared_ptr<Mesh>& Coarse() const { return _coarse; }
+    void SetCoarse(std::shared_ptr<Mesh> coarse) { _coarse = std::move(coarse); }
+
     // Binds the mesh's vertex array, uploading first when it changed. False
     // without a context or for an empty mesh.
     bool Bind();
     // Draws the bound mesh `instances` times (1: a plain draw).
     void DrawBound(int instances, bool shadowPass) const;
+    // Draws `count` indices of the bound mesh from index `first` (clamped to
+    // what was uploaded), once.
+    void DrawBoundRange(int first, int count, bool shadowPass) const;
 
 private:
     std::vector<Vertex> _vertices;
     std::vector<uint32_t> _indices;
     IndexFormat _indexFormat = IndexFormat::UInt16;
     Bounds _bounds;
+    std::shared_ptr<Mesh> _coarse;
     bool _dirty = true;
     bool _streamed = false;
     uint32_t _revision = 0;

@@ -25,6 +25,8 @@ public:
     // (negative determinant) keeps its faces outward.
     static std::shared_ptr<Mesh> Combine(const std::vector<CombineInstance>& parts);
     static void CombineInto(Mesh& target, const std::vector<CombineInstance>& parts);
+    // Appends one part's vertices (moved and tinted) and triangles.
+    static void AppendPart(std::vector<Vertex>& verts, std::vector<uint32_t>& idx, const CombineInstance& part);
     // Appends a part's triangles with its vertices starting at `base`; a
     // mirroring matrix turns the winding inside out, so it is swapped back.
     static void AppendTriangles(std::vector<uint32_t>& out, const std::vector<uint32_t>& triangles, uint32_t base,

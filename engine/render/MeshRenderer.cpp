@@ -32,6 +32,13 @@ void MeshRenderer::Collect(DrawList& out, const Camera&) {
     Mesh* m = DrawnMesh();
     if (!m || m->IndexCount() == 0) return;
     const Matrix4x4& world = GetTransform().LocalToWorldMatrix();
+    if (_chunks && out.ViewFrustum()) {
+        MeshChunks::Range runs[MeshChunks::MAX_RANGES];
+        const int n = _chunks->Select(*out.ViewFrustum(), world, out.Eye(), out.MaxDistance(), MeshChunks::COARSE_BEYOND, runs);
+        Material* mat = _materials.empty() || !_materials[0] ? Material::Default().get() : _materials[0].get();
+        for (int i = 0; i < n; ++i) out.AddRange(m, mat, world, this, runs[i].first, runs[i].count);
+        return;
+    }
     if (_materials.empty()) {
         out.Add(m, Material::Default().get(), world, this);
         return;

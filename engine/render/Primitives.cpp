@@ -1,5 +1,6 @@
 #include "engine/render/Primitives.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -147,6 +148,28 @@ std::shared_ptr<Mesh> Primitives::CreateUncoloured(const PrimitiveSpec& s) {
     return Box(s.size);
 }
 
+namespace {
+// The same shape with about half the triangles or fewer, for when it is a few
+// pixels on screen: edges no longer rounded, round things with fewer sides.
+// False when the shape is as plain as it gets.
+bool CoarserSpec(const PrimitiveSpec& s, PrimitiveSpec& out) {
+    out = s;
+    auto halve = [](int segments, int least) { return std::max(least, segments / 2); };
+    switch (s.type) {
+    case PrimitiveType::RoundedBox: out.type = PrimitiveType::Box; return true;
+    case PrimitiveType::Cylinder:
+    case PrimitiveType::Cone:
+    case PrimitiveType::Sphere: out.segments = halve(s.segments, 6); return out.segments < s.segments;
+    case PrimitiveType::Capsule: out.segments = halve(s.segments, 8); return out.segments < s.segments;
+    case PrimitiveType::Torus:
+        out.segments = halve(s.segments, 8);
+        out.sides = halve(s.sides, 4);
+        return out.segments < s.segments || out.sides < s.sides;
+    default: return false;
+    }
+}
+} // namespace
+
 std::shared_ptr<Mesh> Primitives::Shared(const PrimitiveSpec& spec) {
     static std::map<std::string, std::shared_ptr<Mesh>> cache;
     std::string key = spec.Key();
@@ -154,6 +177,11 @@ std::shared_ptr<Mesh> Primitives::Shared(const PrimitiveSpec& spec) {
     if (it != cache.end()) return it->second;
     auto m = Create(spec);
     cache[key] = m;
+    PrimitiveSpec coarser;
+    if (CoarserSpec(spec, coarser)) {
+        std::shared_ptr<Mesh> coarse = Shared(coarser);
+        if (coarse->TriangleCount() < m->TriangleCount()) m->SetCoarse(std::move(coarse));
+    }
     return m;
 }
 

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -130,6 +131,14 @@ State& S() {
 }
 
 bool IsTransparent(const Material& m) { return m.IsTransparent() || m.RenderQueue() >= 2500; }
+
+// How far past the light's shadow distance a caster may stand and still
+// throw a shadow into it (the tallest racks' shadows with a low sun).
+constexpr float SHADOW_CASTER_MARGIN = 8.f;
+
+float DistanceTo(const Bounds& b, const Vector3& p) {
+    return glm::length(glm::max(glm::abs(p - b.center) - b.extents, Vector3(0.f)));
+}
 
 struct ShadowInfo {
     bool enabled = false;
@@ -334,14 +343,15 @@ bool SameGroup(const DrawItem& a, const DrawItem& b, const ViewContext& v) {
 size_t InstancedRun(const std::vector<DrawItem>& items, size_t first, size_t end, const ViewContext& v) {
     const DrawItem& d = items[first];
     size_t j = first + 1;
+    if (d.indexCount) return 1; // a run of a batch's pieces draws alone
     while (j < end && j - first < MAX_INSTANCES_PER_DRAW && !items[j].custom && items[j].mesh == d.mesh &&
-           items[j].material->EnableInstancing() && SameGroup(d, items[j], v))
+           !items[j].indexCount && items[j].material->EnableInstancing() && SameGroup(d, items[j], v))
         ++j;
     return j - first;
 }
 
 bool Mergeable(const DrawItem& d) {
-    return !d.custom && d.mesh && !(d.renderer && d.renderer->IsStaticBatch()) &&
+    return !d.custom && d.mesh && !d.indexCount && !(d.renderer && d.renderer->IsStaticBatch()) &&
            d.mesh->VertexCount() <= MAX_MERGE_PART_VERTICES;
 }
 
@@ -539,10 +549,11 @@ void Submit(std::vector<DrawItem>& items, size_t begin, size_t end, const ViewCo
         if (const Shader* sh = BindMaterial(m, false, receive, v, shadow)) {
             if (d.mesh->Bind()) {
                 sh->Set(ShaderUniform::Model, d.matrix);
-                d.mesh->DrawBound(1, v.shadowPass);
+                if (d.indexCount) d.mesh->DrawBoundRange(d.firstIndex, d.indexCount, v.shadowPass);
+                else d.mesh->DrawBound(1, v.shadowPass);
                 if (d.renderer && d.renderer->IsStaticBatch()) {
                     ++GraphicsDevice::Stats().staticBatches;
-                    GraphicsDevice::Stats().staticTriangles += d.mesh->TriangleCount();
+                    GraphicsDevice::Stats().staticTriangles += d.indexCount ? d.indexCount / 3 : d.mesh->TriangleCount();
                 }
             }
         }
@@ -594,11 +605,18 @@ ShadowInfo RenderShadows(const Camera& camera, bool anyReceiver) {
     Frustum frustum(lv.viewProj);
     LayerMask mask = camera.CullingMask();
     s.list.Clear();
+    // Casters further from the camera than the shadows reach (and a shadow's
+    // length past that) cannot darken anything drawn with a shadow.
+    const Vector3 eye = camera.GetTransform().Position();
+    const float reach = light->ShadowDistance() + SHADOW_CASTER_MARGIN;
+    s.list.SetView(&frustum, eye, reach);
     for (Renderer* r : s.renderers) {
         if (!r->CastShadows() || r->IsStaticBatched() || !mask.Contains(r->GetGameObject().Layer())) continue;
-        if (!frustum.Intersects(r->WorldBounds())) continue;
+        const Bounds b = r->WorldBounds();
+        if (DistanceTo(b, eye) > reach || !frustum.Intersects(b)) continue;
         r->Collect(s.list, camera);
     }
+    s.list.SetView(nullptr, eye, std::numeric_limits<float>::infinity());
     auto& items = s.list.Items();
     std::erase_if(items, [](const DrawItem& d) { return d.custom || IsTransparent(*d.material); });
     for (DrawItem& d : items) d.moving = d.renderer && d.renderer->MovedRecently(s.frame);
@@ -685,6 +703,7 @@ bool CollectView(Camera& camera, const ViewContext& v, std::vector<DrawItem>& dr
     Frustum frustum(v.viewProj);
     LayerMask mask = camera.CullingMask();
     s.list.Clear();
+    s.list.SetView(&frustum, v.cameraPosition, std::numeric_limits<float>::infinity());
     for (Renderer* r : s.renderers) {
         if (r->IsStaticBatched() || r->ShadowsOnly() || !mask.Contains(r->GetGameObject().Layer())) continue;
         if (!frustum.Intersects(r->WorldBounds())) {
@@ -694,6 +713,7 @@ bool CollectView(Camera& camera, const ViewContext& v, std::vector<DrawItem>& dr
         ++st.visibleRenderers;
         r->Collect(s.list, camera);
     }
+    s.list.SetView(nullptr, v.cameraPosition, std::numeric_limits<float>::infinity());
     auto& items = s.list.Items();
     bool anyReceiver = false;
     for (DrawItem& d : items) {

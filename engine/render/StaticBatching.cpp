@@ -1,17 +1,75 @@
 #include "engine/render/StaticBatching.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
-#include <string>
 #include <map>
+#include <string>
 #include <tuple>
 
 #include "engine/render/MaterialLook.h"
+#include "engine/render/MeshChunks.h"
 #include "engine/render/MeshCombine.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace engine {
+
+namespace {
+
+struct Piece {
+    int slot = 0; // place along the long side
+    CombineInstance part;
+};
+
+// The parts' mesh laid out piece by piece (in the order of their slots),
+// then, when any part has a coarse stand-in, the coarse copies piece by piece.
+std::shared_ptr<Mesh> BuildPieces(std::vector<Piece> pieces, MeshChunks& chunks) {
+    std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.slot < b.slot; });
+    const bool anyCoarse = std::any_of(pieces.begin(), pieces.end(), [](const Piece& p) { return p.part.mesh->Coarse(); });
+    std::vector<Vertex> verts;
+    std::vector<uint32_t> idx;
+    std::vector<MeshChunks::Chunk> made;
+    for (size_t i = 0; i < pieces.size();) {
+        MeshChunks::Chunk c;
+        c.first = static_cast<int>(idx.size());
+        const size_t firstVertex = verts.size();
+        size_t j = i;
+        for (; j < pieces.size() && pieces[j].slot == pieces[i].slot; ++j) MeshCombine::AppendPart(verts, idx, pieces[j].part);
+        c.count = static_cast<int>(idx.size()) - c.first;
+        Vector3 mn(std::numeric_limits<float>::max()), mx(-std::numeric_limits<float>::max());
+        for (size_t k = firstVertex; k < verts.size(); ++k) {
+            mn = glm::min(mn, verts[k].position);
+            mx = glm::max(mx, verts[k].position);
+        }
+        c.bounds = Bounds::FromMinMax(mn, mx);
+        made.push_back(c);
+        i = j;
+    }
+    if (anyCoarse) {
+        size_t k = 0;
+        for (size_t i = 0; i < pieces.size(); ++k) {
+            MeshChunks::Chunk& c = made[k];
+            c.coarseFirst = static_cast<int>(idx.size());
+            size_t j = i;
+            for (; j < pieces.size() && pieces[j].slot == pieces[i].slot; ++j) {
+                CombineInstance part = pieces[j].part;
+                if (part.mesh->Coarse()) part.mesh = part.mesh->Coarse().get();
+                MeshCombine::AppendPart(verts, idx, part);
+            }
+            c.coarseCount = static_cast<int>(idx.size()) - c.coarseFirst;
+            i = j;
+        }
+    }
+    for (const MeshChunks::Chunk& c : made) chunks.Add(c);
+    auto mesh = std::make_shared<Mesh>();
+    mesh->SetIndexFormat(IndexFormat::UInt32);
+    mesh->SetVertices(std::move(verts));
+    mesh->SetIndices(std::move(idx));
+    return mesh;
+}
+
+} // namespace
 
 int StaticBatching::Combine(GameObject& root) {
     // Materials that differ only in colour share a batch: the colours are
@@ -19,11 +77,11 @@ int StaticBatching::Combine(GameObject& root) {
     // others and cast from a second, shadow-only batch of their own.
     // Parts that receive shadows share the batch of those that do not: the
     // batch receives them when any of its parts does.
-    using Key = std::tuple<MaterialLook, int, int, int>;
+    using Key = std::tuple<MaterialLook, int>;
     struct Group {
         std::shared_ptr<Material> material;
-        std::vector<CombineInstance> parts;
-        std::vector<CombineInstance> casters;
+        std::vector<Piece> parts;
+        std::vector<Piece> casters;
         std::vector<MeshRenderer*> renderers;
         bool receive = false;
     };
@@ -33,46 +91,48 @@ int StaticBatching::Combine(GameObject& root) {
         Matrix4x4 world;
     };
     std::vector<Part> found;
-    // The grid starts at the corner of what is batched, so a narrow level
-    // along an axis is not cut in two down its middle.
-    Vector2 origin(std::numeric_limits<float>::max());
+    Vector2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
     for (MeshRenderer* r : root.GetComponentsInChildren<MeshRenderer>()) {
         if (!r->Enabled() || r->IsStaticBatched() || r->IsStaticBatch()) continue;
         Mesh* mesh = r->DrawnMesh();
         if (!mesh || mesh->IndexCount() == 0) continue;
         const Matrix4x4& world = r->GetTransform().LocalToWorldMatrix();
-        origin = glm::min(origin, Vector2(world[3].x, world[3].z));
+        lo = glm::min(lo, Vector2(world[3].x, world[3].z));
+        hi = glm::max(hi, Vector2(world[3].x, world[3].z));
         found.push_back({r, mesh, world});
     }
+    // Pieces run along the longer side of what is batched (a level's track).
+    const bool alongX = hi.x - lo.x > hi.y - lo.y;
     std::map<Key, Group> groups;
     const Matrix4x4 toRoot = root.GetTransform().WorldToLocalMatrix();
     for (const Part& p : found) {
         MeshRenderer* r = p.renderer;
-        int cx = static_cast<int>(std::floor((p.world[3].x - origin.x) / CELL_SIZE));
-        int cz = static_cast<int>(std::floor((p.world[3].z - origin.y) / CELL_SIZE));
+        const float along = alongX ? p.world[3].x - lo.x : p.world[3].z - lo.y;
+        const int slot = static_cast<int>(std::floor(along / PIECE_LENGTH));
         auto mats = r->SharedMaterials();
         if (mats.empty()) mats.push_back(Material::Default());
         for (const auto& m : mats) {
             const auto& mat = m ? m : Material::Default();
             MaterialLook look = MaterialLook::Of(*mat);
             look.vertexColors = true; // every part's colours end up in the vertices
-            Key key{look, r->GetGameObject().Layer(), cx, cz};
+            Key key{look, r->GetGameObject().Layer()};
             Group& g = groups[key];
             g.receive = g.receive || r->ReceiveShadows();
             if (!g.material) g.material = look.MakeVertexColoured();
-            CombineInstance part{p.mesh, toRoot * p.world, mat->GetColor(), mat->VertexColors()};
-            g.parts.push_back(part);
-            if (r->CastShadows()) g.casters.push_back(part);
+            Piece piece{slot, {p.mesh, toRoot * p.world, mat->GetColor(), mat->VertexColors()}};
+            g.parts.push_back(piece);
+            if (r->CastShadows()) g.casters.push_back(piece);
             g.renderers.push_back(r);
         }
     }
     int made = 0;
-    auto make = [&](const Key& key, const Group& g, const std::vector<CombineInstance>& parts, bool shadowsOnly) {
+    auto make = [&](const Key& key, const Group& g, const std::vector<Piece>& parts, bool shadowsOnly) {
         const std::string name = std::string(shadowsOnly ? "Combined Shadow Mesh" : "Combined Mesh") + " (root: " + root.Name() + ")";
         GameObject* go = root.IsTemplate() ? GameObject::CreateTemplate(name) : GameObject::CreateIn(root.GetScene(), name);
         go->GetTransform().SetParent(&root.GetTransform(), false);
         go->SetLayer(std::get<1>(key));
-        auto mesh = MeshCombine::Combine(parts);
+        auto chunks = std::make_shared<MeshChunks>();
+        auto mesh = BuildPieces(parts, *chunks);
         mesh->SetName(go->Name());
         go->AddComponent<MeshFilter>()->SetSharedMesh(std::move(mesh));
         auto* mr = go->AddComponent<MeshRenderer>();
@@ -81,6 +141,7 @@ int StaticBatching::Combine(GameObject& root) {
         mr->SetShadowsOnly(shadowsOnly);
         mr->SetReceiveShadows(g.receive);
         mr->SetStaticBatch(true);
+        mr->SetChunks(std::move(chunks));
         ++made;
     };
     for (auto& [key, g] : groups) {

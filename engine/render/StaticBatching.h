@@ -1,17 +1,19 @@
 #pragma once
 // Combines the mesh renderers under a root into a few static meshes: one per
-// look (materials differing only in colour bake it into the vertices), layer,
-// shadow switches and area of the level (so the camera can
-// still skip batches out of view). The originals stay as objects but are no
-// longer drawn on their own; they must not move or change afterwards.
+// look (materials differing only in colour bake it into the vertices), layer
+// and shadow switches. Each mesh is laid out in pieces along the level's long
+// side, every piece with a coarse copy where its parts have one (see
+// MeshChunks), so a camera draws the stretch it sees in a call or two and the
+// far end of it with fewer triangles. The originals stay as objects but are
+// no longer drawn on their own; they must not move or change afterwards.
 #include "engine/core/GameObject.h"
 
 namespace engine {
 
 class StaticBatching {
 public:
-    // Side of the square areas (world units, in x and z) batches are split by.
-    static constexpr float CELL_SIZE = 64.f;
+    // Length of the pieces along the long side (world units).
+    static constexpr float PIECE_LENGTH = 8.f;
     // Batches the active, enabled mesh renderers below `root` (the root's own
     // included). Returns the number of batches made; their objects are new
     // children of the root named "Combined Mesh (root: <name>)", and

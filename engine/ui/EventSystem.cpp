@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -70,6 +71,10 @@ GameObject* EventSystem::Raycast(const Vector2& p) {
     return hits.empty() ? nullptr : &hits.front()->GetGameObject();
 }
 
+float EventSystem::SwipeDistance() {
+    return std::max(DRAG_THRESHOLD, SWIPE_SCREEN_FRACTION * static_cast<float>(Screen::Width()));
+}
+
 bool EventSystem::IsPointerOverUI() { return Raycast(Input::MousePosition()) != nullptr; }
 
 const PointerEventData& EventSystem::Pointer() { return S().data; }
@@ -114,6 +119,8 @@ void EventSystem::Process() {
         e.pointerPress = press;
         e.pointerDrag = HandlerObject<IDragHandler>(hit);
     }
+
+    if (s.pressed && e.eligibleForClick && glm::length(pos - e.pressPosition) > SwipeDistance()) e.eligibleForClick = false;
 
     if (s.pressed && e.pointerDrag) {
         if (!e.dragging && glm::length(pos - e.pressPosition) >= DRAG_THRESHOLD) {

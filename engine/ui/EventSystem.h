@@ -19,6 +19,10 @@ class EventSystem {
 public:
     // Pixels the pointer must move from the press before a drag begins.
     static constexpr float DRAG_THRESHOLD = 10.f;
+    // A press that travels farther than this share of the screen's width is
+    // a swipe (steering under a card, say), not a tap: it clicks nothing.
+    static constexpr float SWIPE_SCREEN_FRACTION = 0.05f;
+    static float SwipeDistance();
 
     // Graphics under a screen point, topmost first.
     static std::vector<Graphic*> RaycastAll(const Vector2& screenPoint);

@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Engine.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -243,6 +244,29 @@ bool ScriptRunner::Step(const ScriptCommand& c) {
             return false;
         }
         return true;
+    case Kind::Swipe: {
+        // Down, then one move a frame along the stroke, then up where it ends.
+        const float w = static_cast<float>(engine::Screen::Width()), h = static_cast<float>(engine::Screen::Height());
+        const engine::Vector2 from(c.from.x * w, c.from.y * h);
+        if (_phase == 0) {
+            engine::Input::InjectPointerDown(from);
+            _phase = 1;
+            return false;
+        }
+        if (_phase == 1) {
+            _elapsed += dt;
+            const float k = static_cast<float>(std::min(1.0, _elapsed / c.seconds));
+            engine::Input::InjectPointerMove(from + engine::Vector2(c.dx * w * k, 0.f));
+            if (k >= 1.f) _phase = 2;
+            return false;
+        }
+        if (_phase == 2) {
+            engine::Input::InjectPointerUp(from + engine::Vector2(c.dx * w, 0.f));
+            _phase = 3;
+            return false;
+        }
+        return true;
+    }
     case Kind::Wait:
         _elapsed += dt;
         return _elapsed >= c.seconds - 1e-9;

@@ -19,6 +19,7 @@ struct Spec {
 constexpr Spec SPECS[] = {
     {"tap", Kind::Tap, 1, 1},
     {"hold", Kind::Hold, 2, 2},
+    {"swipe", Kind::Swipe, 3, 4},
     {"wait", Kind::Wait, 1, 1},
     {"wait-window", Kind::WaitWindow, 1, 2},
     {"wait-no-window", Kind::WaitNoWindow, 1, 2},
@@ -37,6 +38,15 @@ std::optional<double> Seconds(const std::string& s) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v) || v < 0) return std::nullopt;
     return v;
+}
+
+// A share of the screen: 0 to 1, or -1 to 1 for a distance that may go left.
+std::optional<float> Share(const std::string& s, bool signedShare) {
+    double v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v) || v > 1.0 || v < (signedShare ? -1.0 : 0.0))
+        return std::nullopt;
+    return static_cast<float>(v);
 }
 
 struct KeyName {
@@ -112,6 +122,20 @@ TestScript::Result TestScript::Parse(const std::string& text) {
             c.seconds = *s;
             break;
         }
+        case Kind::Swipe: {
+            auto x = Share(w[1], false), y = Share(w[2], false), dx = Share(w[3], true);
+            if (!x || !y) return fail("swipe: \"" + w[x ? 2 : 1] + "\" is not a share of the screen from 0 to 1");
+            if (!dx) return fail("swipe: \"" + w[3] + "\" is not a sideways share of the screen from -1 to 1");
+            c.from = {*x, *y};
+            c.dx = *dx;
+            c.seconds = SWIPE_SECONDS;
+            if (args == 4) {
+                auto s = Seconds(w[4]);
+                if (!s || *s <= 0.0) return fail(w[0] + ": \"" + w[4] + "\" is not a number of seconds");
+                c.seconds = *s;
+            }
+            break;
+        }
         case Kind::WaitWindow:
         case Kind::WaitNoWindow: {
             c.seconds = WINDOW_TIMEOUT;
@@ -166,6 +190,9 @@ const char* TestScript::Help() {
            "  tap NAME               press and release the control named NAME (or Window/Child/Button);\n"
            "                         waits up to 5 s for it to be visible and interactable\n"
            "  hold NAME SECONDS      press NAME, keep the finger down SECONDS, release\n"
+           "  swipe X Y DX [SECONDS] put a finger down at X, Y (shares of the screen from the bottom left),\n"
+           "                         drag it sideways by DX (a share of the width, negative to the left)\n"
+           "                         over SECONDS (default 0.3), lift it\n"
            "  wait SECONDS           let game time pass\n"
            "  wait-window CLASS [S]  wait until a CLASS window is shown (default 10 s)\n"
            "  wait-no-window CLASS [S] wait until no CLASS window is shown (default 10 s)\n"

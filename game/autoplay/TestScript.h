@@ -12,12 +12,16 @@
 namespace game {
 
 struct ScriptCommand {
-    enum class Kind { Tap, Hold, Wait, WaitWindow, WaitNoWindow, ExpectWindow, ExpectNoWindow, Play, Key, Clock, State, Screenshot, Quit };
+    enum class Kind { Tap, Hold, Swipe, Wait, WaitWindow, WaitNoWindow, ExpectWindow, ExpectNoWindow, Play, Key, Clock, State, Screenshot, Quit };
     Kind kind = Kind::Quit;
     int line = 0;
     std::string text;       // control or window name, file
     double seconds = 0.0;   // wait, time-outs, hold, clock; play: 0 = to the end
     engine::KeyCode key = engine::KeyCode::None;
+    // swipe: where the finger goes down and how far it travels sideways, as
+    // shares of the screen (from the bottom left).
+    engine::Vector2 from{0.f};
+    float dx = 0.f;
 };
 
 struct ScriptError {
@@ -31,6 +35,7 @@ class TestScript {
 public:
     static constexpr double TAP_TIMEOUT = 5.0;
     static constexpr double WINDOW_TIMEOUT = 10.0;
+    static constexpr double SWIPE_SECONDS = 0.3;
 
     // Either the commands or the first faulty line.
     struct Result {

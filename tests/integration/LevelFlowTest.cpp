@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/platform/Engine.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "game/camera/CameraManager.h"
 #include "game/gameplay/track/PlayerMovement.h"
@@ -11,7 +12,9 @@
 #include "game/level/Session.h"
 #include "game/persistence/GameData.h"
 #include "game/persistence/Persister.h"
+#include "game/gameplay/track/PlayerInput.h"
 #include "game/ui/windows/run/InputHintWindow.h"
+#include "game/ui/windows/run/PauseWindow.h"
 #include "game/ui/windows/run/ProductCounterPresenter.h"
 #include "tests/integration/GameBootFixture.h"
 
@@ -188,6 +191,69 @@ TEST_F(LevelFlowTest, AWinIsSavedOnceAtTheEndOfItsFrame) {
     EXPECT_EQ(onDisk.local->inventory.purchased[0].amount, coins + 7u);
     Frames(10);
     EXPECT_EQ(saves(), before + 1);
+}
+
+// Under the pause card the run stands still: a finger steering across the
+// card, the dimmed scene or the card's own buttons neither moves the runner
+// (now or once the run goes on) nor drops the card; Continue still does.
+TEST_F(LevelFlowTest, SteeringUnderThePauseCardNeitherMovesTheRunnerNorDropsTheCard) {
+    Level* level = BootToLevel();
+    ASSERT_NE(level, nullptr);
+    G::Instance()->Game()->LaunchLevel();
+    Frames(60);
+    PlayerMovement* movement = level->Character()->Movement();
+    auto* input = level->Character()->GetGameObject().GetComponent<PlayerInput>();
+    ASSERT_TRUE(movement->UsesInput());
+    ASSERT_NE(input, nullptr);
+    engine::Input::InjectKey(engine::KeyCode::Escape, true);
+    Frame();
+    engine::Input::InjectKey(engine::KeyCode::Escape, false);
+    Frames(30);
+    ASSERT_TRUE(Visible<PauseWindow>());
+    const float offset = input->OffsetInput();
+    const float lateral = movement->CharacterTransform()->LocalPosition().x;
+
+    auto* pause = Windows()->GetWindow<PauseWindow>();
+    auto centreOf = [&](const char* name) {
+        for (engine::Button* b : pause->GetGameObject().GetComponentsInChildren<engine::Button>())
+            if (b->GetGameObject().Name() == name) {
+                auto c = b->GetGameObject().GetComponent<engine::RectTransform>()->GetWorldCorners();
+                return engine::Vector2((c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f);
+            }
+        ADD_FAILURE() << "no " << name;
+        return engine::Vector2(0.f);
+    };
+    const float w = static_cast<float>(engine::Screen::Width()), h = static_cast<float>(engine::Screen::Height());
+    const struct {
+        const char* what;
+        engine::Vector2 from;
+        float dx;
+    } strokes[] = {
+        {"across the dimmed run", {w * 0.5f, h * 0.3f}, w * 0.4f},
+        {"back across the dimmed run", {w * 0.8f, h * 0.2f}, -w * 0.6f},
+        {"a short swipe on Continue", centreOf("ContinueButton"), w * 0.08f},
+        {"a short swipe on Main menu", centreOf("MainMenuButton"), -w * 0.08f},
+    };
+    for (const auto& s : strokes) {
+        SCOPED_TRACE(s.what);
+        engine::Input::InjectPointerDown(s.from);
+        Frame();
+        for (int i = 1; i <= 10; ++i) {
+            engine::Input::InjectPointerMove(s.from + engine::Vector2(s.dx * static_cast<float>(i) / 10.f, 0.f));
+            Frame();
+        }
+        engine::Input::InjectPointerUp(s.from + engine::Vector2(s.dx, 0.f));
+        Frames(3);
+        EXPECT_TRUE(Visible<PauseWindow>());
+        EXPECT_FLOAT_EQ(input->OffsetInput(), offset);
+        EXPECT_FLOAT_EQ(movement->CharacterTransform()->LocalPosition().x, lateral);
+    }
+
+    ASSERT_TRUE(Tap<PauseWindow>("Continue"));
+    Frames(30);
+    EXPECT_FALSE(Visible<PauseWindow>());
+    EXPECT_FLOAT_EQ(input->OffsetInput(), offset);
+    EXPECT_NEAR(movement->CharacterTransform()->LocalPosition().x, lateral, 1e-3f);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Back (Escape) as a player on a phone uses it: in a run it pauses under the
-# pause card (and the pause saves), continue goes on, back on the card goes
+# pause card (and the pause saves), swipes under the card leave it up,
+# continue goes on, back on the card goes
 # on too, "Main menu" brings the main window back, back there asks before
 # quitting, back again stays, and "Quit" ends the game normally.
 set -euo pipefail
@@ -18,7 +19,11 @@ wait 1.5
 key Escape
 wait-window PauseWindow
 state
+# steering under the card: across the dimmed run, then a short swipe on Continue
+swipe 0.5 0.25 0.4
+swipe 0.45 0.51 0.08
 wait 1
+expect-window PauseWindow
 tap ContinueButton
 expect-no-window PauseWindow
 wait 0.5

@@ -5,7 +5,7 @@
 // the runner from where it is, lifting the finger leaves it there.
 //
 // Template fields: "_sensitivity" (offset change for a drag across the full
-// screen width).
+// screen width). No steering while the game's clock stands still.
 #include "engine/core/Behaviour.h"
 #include "engine/math/Math.h"
 #include "engine/rx/ReactiveProperty.h"
@@ -22,13 +22,11 @@ public:
     // True in every frame in which a drag is in progress.
     engine::ReactiveProperty<bool> HasInput{false};
 
-    void Awake() override;
     void Update() override;
 
 private:
     float _sensitivity = 2.f;
     float _offsetInput = 0.f;
-    float _screenWidth = 0.f;
     engine::Vector3 _touchPosition{0.f};
     bool _touchBegan = false;
     engine::Vector3 _touchDelta{0.f};

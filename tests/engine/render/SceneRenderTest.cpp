@@ -205,6 +205,46 @@ TEST_F(SceneRender, StaticBatchingDrawsAThousandChildrenInOneCallAndLooksTheSame
     EXPECT_EQ(StaticBatching::Combine(*root), 0);
 }
 
+TEST_F(SceneRender, ALongStaticBatchDrawsTheStretchInViewAndItsFarEndCoarse) {
+    // A row of rounded boxes 120 m long; the camera at its start sees 50 m.
+    auto mat = Lit({0.9f, 0.5f, 0.2f, 1.f});
+    GameObject* root = GameObject::Create("Shelf row");
+    PrimitiveSpec box = PrimitiveSpec::Defaults(PrimitiveType::RoundedBox);
+    box.size = Vector3(0.3f);
+    box.radius = 0.05f;
+    box.segments = 2;
+    auto mesh = Primitives::Shared(box);
+    ASSERT_TRUE(mesh->Coarse());
+    for (int i = 0; i < 120; ++i) {
+        GameObject* go = Shape("P", mesh, mat, {i % 2 ? 0.6f : -0.6f, 0.3f, static_cast<float>(i)});
+        go->GetTransform().SetParent(&root->GetTransform());
+    }
+    Sun({40, 20, 0}, LightShadows::None);
+    Camera* cam = MakeCamera({0, 1.2f, -3}, {0, 0.3f, 20}, 128, 96);
+    cam->SetFarClipPlane(50.f);
+    RenderSystem::SetMergingEnabled(false);
+    Picture before = Draw(*cam);
+    RenderSystem::SetMergingEnabled(true);
+
+    EXPECT_EQ(StaticBatching::Combine(*root), 2);
+    Picture after = Draw(*cam);
+    Keep(after, "static_batch_row");
+    const RenderStats& st = RenderSystem::LastFrameStats();
+    // The pieces within 20 m (24 boxes) in full, those up to the far plane
+    // (24 more) coarse, the rest not at all.
+    EXPECT_EQ(st.drawCalls, 2);
+    EXPECT_EQ(st.staticTriangles, 24 * mesh->TriangleCount() + 24 * mesh->Coarse()->TriangleCount());
+    int differing = 0;
+    for (size_t i = 0; i < before.rgba.size(); ++i)
+        if (std::abs(static_cast<int>(before.rgba[i]) - static_cast<int>(after.rgba[i])) > 24) ++differing;
+    EXPECT_LT(differing, 40);
+
+    // Turned away from the row, nothing of it is drawn.
+    cam->GetTransform().LookAt({0, 0.3f, -30});
+    Draw(*cam);
+    EXPECT_EQ(RenderSystem::LastFrameStats().drawCalls, 0);
+}
+
 TEST_F(SceneRender, InstancedMaterialDrawsEqualMeshesInOneCall) {
     auto mat = Lit({0.9f, 0.7f, 0.2f, 1.f});
     mat->SetEnableInstancing(true);

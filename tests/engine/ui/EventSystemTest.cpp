@@ -67,6 +67,30 @@ TEST_F(EventRouting, TopmostGraphicTakesTheClickAndOnePressReleaseIsOneClick) {
     EXPECT_EQ(back.clicks, 1);
 }
 
+// A finger that wobbles on a button still taps it; one that swipes across it
+// (steering under a card) and is lifted on it clicks nothing.
+TEST_F(EventRouting, ASwipeThatEndsOnTheButtonIsNoClick) {
+    RectTransform& canvas = MakeCanvas();
+    Counts counts;
+    MakeButton("Wide", &canvas, {0, 270}, {360, 100}, counts);
+    Frame();
+    const float swipe = EventSystem::SwipeDistance();
+    const struct { float dx; int clicks; } cases[] = {{0.f, 1}, {swipe - 1.f, 1}, {swipe + 1.f, 0}, {200.f, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dx);
+        counts = {};
+        Input::InjectPointerDown({60, 320});
+        Frame();
+        Input::InjectPointerMove({60 + c.dx, 320});
+        Frame();
+        Input::InjectPointerUp({60 + c.dx, 320});
+        Frame();
+        EXPECT_EQ(counts.presses, 1);
+        EXPECT_EQ(counts.releases, 1);
+        EXPECT_EQ(counts.clicks, c.clicks);
+    }
+}
+
 TEST_F(EventRouting, RaysPassNonTargetsAndGroupsThatDoNotBlock) {
     RectTransform& canvas = MakeCanvas();
     Counts back, front;

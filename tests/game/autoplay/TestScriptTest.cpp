@@ -29,9 +29,11 @@ TEST(TestScriptTest, ParsesEveryCommandWithItsLine) {
                                "clock +1h30m\n"
                                "state\n"
                                "screenshot out.png\n"
-                               "quit\n");
+                               "quit\n"
+                               "swipe 0.5 0.3 -0.4\n"
+                               "swipe 0 1 1 0.5\n");
     ASSERT_FALSE(r.error) << r.error->Message();
-    ASSERT_EQ(r.commands.size(), 14u);
+    ASSERT_EQ(r.commands.size(), 16u);
     const auto& c = r.commands;
     EXPECT_EQ(c[0].kind, Kind::Tap);
     EXPECT_EQ(c[0].text, "PlayButton");
@@ -50,6 +52,11 @@ TEST(TestScriptTest, ParsesEveryCommandWithItsLine) {
     EXPECT_DOUBLE_EQ(c[10].seconds, 5400.0);
     EXPECT_EQ(c[12].text, "out.png");
     EXPECT_EQ(c[13].kind, Kind::Quit);
+    EXPECT_EQ(c[14].kind, Kind::Swipe);
+    EXPECT_EQ(c[14].from, engine::Vector2(0.5f, 0.3f));
+    EXPECT_FLOAT_EQ(c[14].dx, -0.4f);
+    EXPECT_DOUBLE_EQ(c[14].seconds, TestScript::SWIPE_SECONDS);
+    EXPECT_DOUBLE_EQ(c[15].seconds, 0.5);
 }
 
 TEST(TestScriptTest, RefusesAFaultyLineNamingIt) {
@@ -68,6 +75,11 @@ TEST(TestScriptTest, RefusesAFaultyLineNamingIt) {
         {"clock +25y\n", "script:1: clock: \"+25y\" is not a duration such as +25h, +90m or +1h30m"},
         {"play now\n", "script:1: play: \"now\" is not a number of seconds"},
         {"play 1 2\n", "script:1: play takes 0 or 1 arguments, not 2"},
+        {"swipe 0.5 0.5\n", "script:1: swipe takes 3 or 4 arguments, not 2"},
+        {"swipe 1.5 0.5 0.2\n", "script:1: swipe: \"1.5\" is not a share of the screen from 0 to 1"},
+        {"swipe 0.5 -0.1 0.2\n", "script:1: swipe: \"-0.1\" is not a share of the screen from 0 to 1"},
+        {"swipe 0.5 0.5 left\n", "script:1: swipe: \"left\" is not a sideways share of the screen from -1 to 1"},
+        {"swipe 0.5 0.5 0.2 0\n", "script:1: swipe: \"0\" is not a number of seconds"},
     };
     for (const Case& c : cases) {
         auto r = TestScript::Parse(c.text);

@@ -17,6 +17,8 @@
 #include "engine/core/World.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/autogen/AllStructures.h"
@@ -131,7 +133,39 @@ protected:
         }
         return boxes;
     }
+    // A window's card (its "Panel" with a picture) stays on the screen, and
+    // every control on it keeps a margin from the card's edge: a button
+    // touching the edge reads as falling off the card.
+    void CheckCards(const std::string& set, const Shape& shape) {
+        const engine::Rect safe = engine::Screen::SafeArea();
+        for (Window* w : W->GetVisibleStack()) {
+            const engine::Transform* panel = nullptr;
+            for (const engine::Transform* c : w->GetTransform().Children())
+                if (c->GetGameObject().Name() == "Panel" && c->GetGameObject().ActiveSelf() && c->GetGameObject().GetComponent<engine::Image>())
+                    panel = c;
+            if (!panel) continue;
+            const std::string where = set + " at " + std::to_string(shape.width) + "x" + std::to_string(shape.height) + ": " +
+                                      std::string(w->GetType().Name());
+            const engine::Rect card = RectOf(panel->GetGameObject());
+            EXPECT_TRUE(Inside(card, safe)) << where << "'s card leaves the safe area (" << card.x << ", " << card.y << ", "
+                                            << card.width << " x " << card.height << ")";
+            const auto* canvas = panel->GetGameObject().GetComponentInParent<engine::Canvas>();
+            const float inset = CARD_INSET * (canvas ? canvas->ScaleFactor() : 1.f);
+            const engine::Rect inner{card.x + inset, card.y + inset, card.width - 2.f * inset, card.height - 2.f * inset};
+            for (engine::Button* b : panel->GetGameObject().GetComponentsInChildren<engine::Button>()) {
+                if (!b->GetGameObject().ActiveInHierarchy()) continue;
+                const engine::Rect r = RectOf(b->GetGameObject());
+                EXPECT_TRUE(Inside(r, inner)) << where << "/" << b->GetGameObject().Name() << " is closer than " << CARD_INSET
+                                              << " to the card's edge (button " << r.x << ", " << r.y << ", " << r.width << " x "
+                                              << r.height << "; card " << card.x << ", " << card.y << ", " << card.width << " x "
+                                              << card.height << ")";
+            }
+        }
+    }
+    static constexpr float CARD_INSET = 8.f; // canvas units, as the headers sit
+
     void Check(const std::string& set, const Shape& shape) {
+        CheckCards(set, shape);
         const std::vector<Box> boxes = VisibleControls();
         EXPECT_FALSE(boxes.empty()) << set;
         const engine::Rect safe = engine::Screen::SafeArea();
