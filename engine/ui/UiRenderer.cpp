@@ -120,7 +120,7 @@ GLuint Bind(UiTexture* t) {
     if (alpha) {
         // Glyphs are rasterised at the size they are drawn: no mipmaps needed.
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, t->Width(), t->Height(), 0, GL_RED, GL_UNSIGNED_BYTE, t->Pixels().data());
-        GraphicsDevice::CountUpload(t->Pixels().size());
+        GraphicsDevice::CountUpload(t->Pixels().size(), UploadKind::Texture);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     } else {
         // Pictures are drawn at many sizes (a 128-pixel icon as a 30-pixel
@@ -132,7 +132,7 @@ GLuint Bind(UiTexture* t) {
             for (size_t k = 0; k < 3; ++k) px[i + k] = uint8_t((px[i + k] * a + 127) / 255);
         }
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->Width(), t->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-        GraphicsDevice::CountUpload(px.size());
+        GraphicsDevice::CountUpload(px.size(), UploadKind::Texture);
         glGenerateMipmap(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     }
@@ -198,7 +198,7 @@ void UiRenderer::Draw(const UiFrame& f, int width, int height) {
             glBufferData(target, GLsizeiptr(held), nullptr, GL_DYNAMIC_DRAW);
         }
         glBufferSubData(target, 0, GLsizeiptr(bytes), data);
-        GraphicsDevice::CountUpload(bytes);
+        GraphicsDevice::CountUpload(bytes, UploadKind::Ui);
     };
     const size_t vertexBytes = f.vertices.size() * sizeof(UiVertex);
     if (g.vertices.size() != f.vertices.size() || std::memcmp(g.vertices.data(), f.vertices.data(), vertexBytes) != 0) {
