@@ -442,6 +442,9 @@ size_t InstancedRun(const std::vector<DrawItem>& items, size_t first, size_t end
     return j - first;
 }
 
+// The renderer's instance id with the part it gave the item.
+uint64_t ItemId(const DrawItem& d) { return d.renderer ? d.renderer->GetInstanceID() << 24 | (d.part & 0xffffffu) : 0; }
+
 bool Mergeable(const DrawItem& d) {
     return !d.custom && d.mesh && !d.indexCount && !(d.renderer && d.renderer->IsStaticBatch()) &&
            d.mesh->VertexCount() <= MAX_MERGE_PART_VERTICES && BuiltinShaders::HasPartsVariant(d.material->Shader());
@@ -744,7 +747,7 @@ ShadowInfo RenderShadows(const Camera& camera, bool anyReceiver) {
     s.list.SetView(nullptr, eye, std::numeric_limits<float>::infinity());
     auto& items = s.list.Items();
     std::erase_if(items, [](const DrawItem& d) { return d.custom || IsTransparent(*d.material); });
-    for (DrawItem& d : items) d.id = d.renderer ? d.renderer->GetInstanceID() : 0;
+    for (DrawItem& d : items) d.id = ItemId(d);
     // Depth only: what culls alike draws alike, instanced meshes together,
     // in the same order every frame.
     std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -844,7 +847,7 @@ bool CollectView(Camera& camera, const ViewContext& v, std::vector<DrawItem>& dr
     bool anyReceiver = false;
     for (DrawItem& d : items) {
         d.distance = glm::dot(Vector3(d.matrix[3]) - v.cameraPosition, v.cameraForward);
-        d.id = d.renderer ? d.renderer->GetInstanceID() : 0;
+        d.id = ItemId(d);
         if (!anyReceiver && d.renderer && d.renderer->ReceiveShadows() && !d.custom && d.material->Shader() == ShaderKind::Lit)
             anyReceiver = true;
     }
