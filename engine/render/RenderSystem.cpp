@@ -140,6 +140,28 @@ float DistanceTo(const Bounds& b, const Vector3& p) {
     return glm::length(glm::max(glm::abs(p - b.center) - b.extents, Vector3(0.f)));
 }
 
+// Past the fog's end the lit and unlit shaders paint the fog colour alone;
+// when the camera clears to that colour, static geometry there cannot be
+// seen. Infinite when it could be.
+float FullyFoggedBeyond(const Camera& camera) {
+    const EnvironmentValues& env = RenderSettings::Current();
+    if (!env.fog || !(env.fogEnd > env.fogStart) || camera.ClearFlags() != CameraClearFlags::SolidColor)
+        return std::numeric_limits<float>::infinity();
+    const Color& bg = camera.BackgroundColor();
+    const Color& fog = env.fogColor;
+    const float same = 1.5f / 255.f;
+    if (std::fabs(bg.r - fog.r) > same || std::fabs(bg.g - fog.g) > same || std::fabs(bg.b - fog.b) > same)
+        return std::numeric_limits<float>::infinity();
+    return env.fogEnd;
+}
+
+// Draws the item with its mesh's coarse stand-in, when it has one.
+void UseCoarse(DrawItem& d) {
+    if (d.custom || d.indexCount || !d.mesh || !d.mesh->Coarse()) return;
+    d.matrix = d.matrix * glm::scale(Matrix4x4(1.f), d.mesh->CoarseScale());
+    d.mesh = d.mesh->Coarse().get();
+}
+
 struct ShadowInfo {
     bool enabled = false;
     Matrix4x4 viewProj{1.f};
@@ -619,7 +641,12 @@ ShadowInfo RenderShadows(const Camera& camera, bool anyReceiver) {
     s.list.SetView(nullptr, eye, std::numeric_limits<float>::infinity());
     auto& items = s.list.Items();
     std::erase_if(items, [](const DrawItem& d) { return d.custom || IsTransparent(*d.material); });
-    for (DrawItem& d : items) d.moving = d.renderer && d.renderer->MovedRecently(s.frame);
+    for (DrawItem& d : items) {
+        d.moving = d.renderer && d.renderer->MovedRecently(s.frame);
+        // A shadow map texel is a few centimetres: the coarse shapes throw
+        // the same shadows, and of many sizes share a draw.
+        UseCoarse(d);
+    }
     // Depth only: what culls alike draws alike, instanced meshes together.
     std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.material->Cull() != b.material->Cull()) return a.material->Cull() < b.material->Cull();
@@ -703,7 +730,7 @@ bool CollectView(Camera& camera, const ViewContext& v, std::vector<DrawItem>& dr
     Frustum frustum(v.viewProj);
     LayerMask mask = camera.CullingMask();
     s.list.Clear();
-    s.list.SetView(&frustum, v.cameraPosition, std::numeric_limits<float>::infinity());
+    s.list.SetView(&frustum, v.cameraPosition, FullyFoggedBeyond(camera));
     for (Renderer* r : s.renderers) {
         if (r->IsStaticBatched() || r->ShadowsOnly() || !mask.Contains(r->GetGameObject().Layer())) continue;
         if (!frustum.Intersects(r->WorldBounds())) {
@@ -716,9 +743,17 @@ bool CollectView(Camera& camera, const ViewContext& v, std::vector<DrawItem>& dr
     s.list.SetView(nullptr, v.cameraPosition, std::numeric_limits<float>::infinity());
     auto& items = s.list.Items();
     bool anyReceiver = false;
+    const float coarseBeyond2 = Mesh::COARSE_BEYOND * Mesh::COARSE_BEYOND;
     for (DrawItem& d : items) {
         d.distance = glm::dot(Vector3(d.matrix[3]) - v.cameraPosition, v.cameraForward);
         d.moving = d.renderer && !d.custom && d.renderer->MovedRecently(s.frame);
+        // Far things (products on the shelves, shoppers down the aisle) are
+        // drawn coarse; one unit shape stands in for every size, so far
+        // instances of many sizes share draws.
+        if (!d.custom && d.mesh && d.mesh->Coarse()) {
+            const Vector3 offset = Vector3(d.matrix[3]) - v.cameraPosition;
+            if (glm::dot(offset, offset) > coarseBeyond2) UseCoarse(d);
+        }
         if (!anyReceiver && d.renderer && d.renderer->ReceiveShadows() && !d.custom && d.material->Shader() == ShaderKind::Lit)
             anyReceiver = true;
     }
