@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <set>
 #include <vector>
 
@@ -20,7 +21,7 @@ const std::set<std::string> LEVEL_TYPES = {"TUTORIAL", "COMMON", "BOSS", "REWARD
 const std::set<std::string> RECIPE_KEYS = {"level", "type", "about", "track", "pieces"};
 const std::set<std::string> PIECE_KEYS = {"kind",  "template", "at",        "fromEnd",    "offset",     "side",
                                           "height", "yaw",     "pattern",   "name",       "active",     "scale",
-                                          "overrides", "components", "children", "repeat", "note", "rows"};
+                                          "overrides", "components", "children", "repeat", "note", "rows", "walk"};
 const std::set<std::string> ROW_KEYS = {"template", "every", "offsets", "from", "toEnd", "height",
                                         "yaw",      "mirror", "group",  "name", "overrides", "note"};
 
@@ -146,6 +147,31 @@ public:
 private:
     std::vector<std::pair<std::string, json>> _groups;
 };
+
+// The walk table of a kind: the holder object with its path component, the
+// components the walker gets, where the recipe's speed, pause and start go,
+// and the limits that keep shoppers strolling inside the aisle.
+void CheckWalkKind(const json& walk, const Where& w) {
+    ObjectAt(walk, w);
+    OnlyKeys(walk, {"holder", "path", "components", "fields", "limits", "note"}, w);
+    if (!walk.contains("path") || !walk["path"].is_string()) (w / "path").Fail("expected the path component's type");
+    if (!walk.contains("holder") || !walk["holder"].is_object() || !walk["holder"].contains("components"))
+        (w / "holder").Fail("expected an object with the path component");
+    bool hasPath = false;
+    for (const json& c : walk["holder"]["components"]) hasPath = hasPath || c.value("type", std::string()) == walk["path"];
+    if (!hasPath) (w / "holder").Fail("the holder needs a " + walk["path"].get<std::string>() + " component");
+    if (!walk.contains("components") || !walk["components"].is_array()) (w / "components").Fail("expected a list of components");
+    for (const char* key : {"speed", "pause", "start"}) {
+        const json* f = walk.contains("fields") && walk["fields"].contains(key) ? &walk["fields"][key] : nullptr;
+        if (!f || !f->is_array() || f->size() != 2 || !(*f)[0].is_string() || !(*f)[1].is_string())
+            (w / "fields" / key).Fail("expected [component type, field]");
+        const json* l = walk.contains("limits") && walk["limits"].contains(key) ? &walk["limits"][key] : nullptr;
+        if (!l || !l->is_array() || l->size() != 2 || !(*l)[0].is_number() || !(*l)[1].is_number())
+            (w / "limits" / key).Fail("expected [lowest, highest]");
+    }
+    if (!walk["limits"].contains("reach") || !walk["limits"]["reach"].is_number())
+        (w / "limits" / "reach").Fail("expected metres from the centre line");
+}
 
 class Placer {
 public:
@@ -356,7 +382,79 @@ private:
         if (!overrides.empty()) obj["overrides"] = std::move(overrides);
         if (piece.contains("components")) obj["components"] = piece["components"];
         if (piece.contains("children")) obj["children"] = piece["children"];
+        if (piece.contains("walk")) {
+            if (!kind->contains("walk")) (w / "walk").Fail("kind \"" + kindName + "\" does not walk");
+            obj = Walker(std::move(obj), piece["walk"], (*kind)["walk"], at, offset, height, flip, w / "walk");
+        }
         _groups.Of(group).push_back(std::move(obj));
+    }
+
+    // A piece that walks: it becomes the child of a holder carrying its path
+    // (in world space, through the points the recipe gives as metres along
+    // the track and to its right of the piece's own place), and gets the
+    // kind's walk components with the recipe's speed, pause and start.
+    json Walker(json obj, const json& walk, const json& spec, float at, float offset, float height, bool flip,
+                const Where& w) {
+        ObjectAt(walk, w);
+        OnlyKeys(walk, {"path", "speed", "pause", "start", "note"}, w);
+        const json& limits = spec["limits"];
+        const float reach = limits["reach"].get<float>();
+        auto place = [&](float along, float right) {
+            engine::SplineSample s = _track.At(at + along);
+            return s.position + s.right * (offset + right) + s.up * height;
+        };
+        if (std::fabs(offset) > reach + 1e-3f)
+            w.Fail("starts outside the aisle (" + Metres(offset) + " m from the centre line, at most " + Metres(reach) + ")");
+        if (!walk.contains("path") || !walk["path"].is_array() || walk["path"].empty())
+            (w / "path").Fail("expected a list of [along, right] points (metres from the piece's place)");
+        json points = json::array({json{{"position", Vec(place(0.f, 0.f))}, {"size", 1}}});
+        float lastAlong = 0.f, lastRight = 0.f;
+        for (size_t i = 0; i < walk["path"].size(); ++i) {
+            Where wp = w / "path" / i;
+            const json& p = walk["path"][i];
+            if (!p.is_array() || p.size() != 2) wp.Fail("expected a point [along, right]");
+            const float along = Number(p[0], wp / 0);
+            const float right = Number(p[1], wp / 1) * (flip ? -1.f : 1.f);
+            if (std::fabs(offset + right) > reach + 1e-3f)
+                wp.Fail("walks out of the aisle (" + Metres(offset + right) + " m from the centre line, at most " +
+                        Metres(reach) + ")");
+            if (std::hypot(along - lastAlong, right - lastRight) < 0.5f)
+                wp.Fail("a point within half a metre of the one before");
+            lastAlong = along;
+            lastRight = right;
+            points.push_back(json{{"position", Vec(place(along, right))}, {"size", 1}});
+        }
+        auto ranged = [&](const char* key, float fallback) {
+            const float v = NumberOr(walk, key, fallback, w);
+            const float lo = limits[key][0].get<float>(), hi = limits[key][1].get<float>();
+            if (v < lo || v > hi) (w / key).Fail(std::string(key) + " must be " + Metres(lo) + " to " + Metres(hi));
+            return v;
+        };
+        json components = obj.value("components", json::array());
+        for (const json& c : spec["components"]) components.push_back(c);
+        auto setField = [&](const char* key, float value) {
+            const json& target = spec["fields"][key];
+            for (json& c : components)
+                if (c.value("type", std::string()) == target[0].get<std::string>()) c[target[1].get<std::string>()] = Round(value);
+        };
+        setField("speed", ranged("speed", limits["speed"][0].get<float>()));
+        setField("pause", ranged("pause", 0.f));
+        setField("start", ranged("start", 0.f));
+        obj["components"] = std::move(components);
+        ++_out.walkers;
+
+        json holder = spec["holder"];
+        holder["name"] = obj["name"].get<std::string>() + " Walk";
+        for (json& c : holder["components"])
+            if (c.value("type", std::string()) == spec["path"].get<std::string>()) c["_points"] = points;
+        holder["children"] = json::array({std::move(obj)});
+        return holder;
+    }
+
+    static std::string Metres(float v) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%g", std::round(v * 100.f) / 100.f);
+        return buf;
     }
 
     const json& _defaults;
@@ -377,11 +475,12 @@ LevelBuilder::LevelBuilder(nlohmann::ordered_json defaults, std::string defaults
         Where wk = w / "kinds" / it.key();
         ObjectAt(it.value(), wk);
         OnlyKeys(it.value(), {"template", "variants", "group", "obstacle", "patternField", "rows", "fill", "product",
-                              "height", "span", "sides", "note"}, wk);
+                              "height", "span", "sides", "walk", "note"}, wk);
         const bool hasVariants = it.value().contains("variants") && it.value()["variants"].is_array() &&
                                  !it.value()["variants"].empty();
         if (!hasVariants && (!it.value().contains("template") || !it.value()["template"].is_string()))
             (wk / "template").Fail("expected a resource path (or a list of variants)");
+        if (it.value().contains("walk")) CheckWalkKind(it.value()["walk"], wk / "walk");
     }
     bool hasPath = false;
     for (const json& c : _defaults["track"].value("components", json::array()))

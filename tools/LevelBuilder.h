@@ -23,6 +23,12 @@
 //   "rows": {row: pattern | {"pattern": text, "product": name}} (kinds with "rows")
 //   "name", "active", "scale", "overrides", "components", "children": as in scenes
 //   "repeat": {"count": n, "every": metres, "offsetStep": metres, "alternate": bool}
+//   "walk": {"path": [[along, right], ...], "speed": m/s, "pause": seconds,
+//            "start": fraction}  (kinds with a "walk" table): the piece walks
+//           from its place through the points (metres along the track and to
+//           its right, from the piece's place; mirrored with "alternate"),
+//           stops "pause" seconds at each end and walks back; "start" is the
+//           fraction of the path it starts at
 //
 // Defaults:
 //   "kinds": {name: {"template": path, or "variants": [paths] taken in turn,
@@ -30,6 +36,12 @@
 //                    "height": default metres up, "sides": own side table,
 //                    "span": metres of a straight piece laid along the chord
 //                            (a side may say "anchor": "end"),
+//                    "walk": {"holder": object with the "path" component,
+//                             "path": the path component's type,
+//                             "components": added to a walking piece,
+//                             "fields": {"speed"|"pause"|"start": [type, field]},
+//                             "limits": {"speed"|"pause"|"start": [lo, hi],
+//                                        "reach": metres from the centre line}},
 //                    "patternField": override key of a single shelf's pattern,
 //                    "rows": {row: override key of that row's shelf}, "fill": pattern
 //                            of rows left out, "product": {"active": [field, path
@@ -56,6 +68,7 @@ struct BuiltLevel {
     nlohmann::ordered_json scene;
     std::map<std::string, int> kinds;       // pieces placed per kind
     int collectableSlots = 0;               // active symbols over all shelf patterns
+    int walkers = 0;                        // pieces that walk a path
 };
 
 class LevelBuilder {

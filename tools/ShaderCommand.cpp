@@ -1,6 +1,6 @@
 // trolleon-tool shaders dump DIR: writes every shader the game compiles, as the
-// driver gets it, one file a stage (NAME.vert, NAME.frag; instanced variants
-// too), so that an offline compiler can hold them to the GLSL ES 3.00 rules
+// driver gets it, one file a stage (NAME.vert, NAME.frag; instanced and parts
+// variants too), so that an offline compiler can hold them to the GLSL ES 3.00 rules
 // that phones' drivers apply (scripts/check-shaders).
 #include <filesystem>
 #include <fstream>
@@ -44,6 +44,8 @@ int Dump(const std::vector<std::string>& args) {
         const std::string name = engine::BuiltinShaders::Name(kind);
         stages.push_back({name + ".vert", version + engine::BuiltinShaders::Vertex(kind)});
         stages.push_back({name + "_instanced.vert", version + "#define INSTANCED 1\n" + engine::BuiltinShaders::Vertex(kind)});
+        if (engine::BuiltinShaders::HasPartsVariant(kind))
+            stages.push_back({name + "_parts.vert", version + engine::BuiltinShaders::PartsDefines() + engine::BuiltinShaders::Vertex(kind)});
         stages.push_back({name + ".frag", version + engine::BuiltinShaders::Fragment(kind)});
     }
     stages.push_back({"Canvas.vert", engine::UiShaders::Vertex()});

@@ -23,6 +23,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,7 @@ struct Result {
     double startup = 0;    // wall clock
     double startupCpu = 0; // CPU time of the process (every thread)
     Series update, physics, render, total, updatePhysics, step, draws, triangles, uploads;
+    Series uploadsBy[static_cast<int>(engine::UploadKind::Count)];
     double peakMiB = 0;
 };
 
@@ -120,7 +122,11 @@ Result RunLevel(const Options& o) {
             r.draws.v.push_back(st.drawCalls);
             r.triangles.v.push_back(st.triangles);
             // The first second loads what the level shows; the steady state is after it.
-            if (i >= 60) r.uploads.v.push_back(static_cast<double>(st.uploadedBytes));
+            if (i >= 60) {
+                r.uploads.v.push_back(static_cast<double>(st.uploadedBytes));
+                for (int k = 0; k < static_cast<int>(engine::UploadKind::Count); ++k)
+                    r.uploadsBy[k].v.push_back(static_cast<double>(st.uploadedBy[k]));
+            }
         }
     }
     rusage ru{};
@@ -149,6 +155,16 @@ void PrintLevel(const Options& o, Result& r) {
                     r.draws.At(1.0));
         std::printf("triangles per frame: median %.0f, p99 %.0f\n", r.triangles.Median(), r.triangles.P99());
         std::printf("bytes uploaded per frame: median %.0f, p99 %.0f\n", r.uploads.Median(), r.uploads.P99());
+        static const char* const kSources[] = {"meshes", "merged parts", "kept instances", "streamed instances",
+                                               "particles", "UI", "textures"};
+        static_assert(std::size(kSources) == static_cast<size_t>(engine::UploadKind::Count));
+        for (size_t k = 0; k < std::size(kSources); ++k) {
+            const Series& by = r.uploadsBy[k];
+            double mean = 0;
+            for (double b : by.v) mean += b;
+            if (!by.v.empty()) mean /= static_cast<double>(by.v.size());
+            std::printf("  %-19s median %.0f, p99 %.0f, mean %.0f\n", kSources[k], by.Median(), by.P99(), mean);
+        }
     }
     std::printf("peak memory: %.1f MiB\n", r.peakMiB);
 }

@@ -66,6 +66,7 @@ private:
     uint64_t _version = 0;
     Vector3 _scale{1.f};
     int _layer = -1;
+    float _stillTime = 0.f; // triggers: seconds since it last moved
 };
 
 } // namespace engine

@@ -36,11 +36,36 @@ bool ComponentLive(Component& c) {
     return c.IsLive() || !c.IsEnabledSelf();
 }
 
+// Whether `part` is `owner` or below it in the hierarchy.
+bool IsPartOf(const Transform* part, const Transform* owner) {
+    for (const Transform* t = part; t; t = t->Parent())
+        if (t == owner) return true;
+    return false;
+}
+
+// A trigger's own parts: what lies below the body it moves with, or below its
+// own object when it has none (an obstacle's trigger and the crates, cans or
+// bones under it).
+bool SensesOwnPart(const btCollisionObject& trigger, const btCollisionObject& other) {
+    PhysicsWorld& w = PhysicsWorld::Instance();
+    const Collider* c = w.ColliderOf(&trigger, -1);
+    if (!c) return false;
+    const Rigidbody* carrier = w.BodyOf(&trigger);
+    const Transform* owner = carrier ? &carrier->GetTransform() : &c->GetTransform();
+    const Rigidbody* body = w.BodyOf(&other);
+    const Transform* part = body ? &body->GetTransform() : nullptr;
+    if (!part) {
+        const Collider* oc = w.ColliderOf(&other, -1);
+        part = oc ? &oc->GetTransform() : nullptr;
+    }
+    return part && IsPartOf(part, owner);
+}
+
 } // namespace
 
 // Layer matrix, then the pairing rules: a trigger needs a rigid body on at
-// least one side; a physical contact needs a dynamic body on one side; a
-// body's own triggers never pair with it.
+// least one side and never senses its own parts; a physical contact needs a
+// dynamic body on one side; a body's own triggers never pair with it.
 struct PhysicsWorld::Filter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
@@ -54,6 +79,8 @@ struct PhysicsWorld::Filter : btOverlapFilterCallback {
         int both = f0 | f1;
         if (both & FLAG_TRIGGER) {
             if (!(both & FLAG_HAS_BODY)) return false;
+            if ((f0 & FLAG_TRIGGER) && SensesOwnPart(*o0, *o1)) return false;
+            if ((f1 & FLAG_TRIGGER) && SensesOwnPart(*o1, *o0)) return false;
         } else if (!(both & FLAG_DYNAMIC)) {
             return false;
         }
@@ -306,6 +333,10 @@ void PhysicsWorld::RefreshFilter(btCollisionObject& o, int layer) {
     h->m_collisionFilterGroup = static_cast<int>(1u << (layer & 31));
     h->m_collisionFilterMask = LayerMask(layer);
     _world->refreshBroadphaseProxy(&o);
+    // Its pairs are made anew: they must be checked at least once.
+    o.activate(true);
+    if (o.getUserIndex() == OWNER_COLLIDER) static_cast<Collider*>(o.getUserPointer())->_stillTime = 0.f;
+    if (o.getUserIndex() == OWNER_BODY) static_cast<Rigidbody*>(o.getUserPointer())->_stillTime = 0.f;
 }
 
 void PhysicsWorld::Flush() {
@@ -378,9 +409,11 @@ void PhysicsWorld::BuildStandalone(Collider& c) {
     o.setUserIndex(OWNER_COLLIDER);
     o.setUserIndex2((c._isTrigger ? FLAG_TRIGGER : 0) | (c._attached ? FLAG_HAS_BODY : 0));
     if (c._isTrigger) {
-        // Always awake, so a sleeping body inside stays inside.
+        // Awake until it has rested a while (SyncInputs), so whatever is
+        // inside it now is seen at least once.
         o.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_KINEMATIC_OBJECT);
-        o.forceActivationState(DISABLE_DEACTIVATION);
+        o.forceActivationState(ACTIVE_TAG);
+        c._stillTime = 0.f;
     } else {
         o.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
         o.forceActivationState(ISLAND_SLEEPING);
@@ -482,7 +515,10 @@ void PhysicsWorld::ApplyKind(Rigidbody& rb) {
         body.setMassProps(0.f, btVector3(0, 0, 0));
         body.setLinearVelocity(btVector3(0, 0, 0));
         body.setAngularVelocity(btVector3(0, 0, 0));
-        body.forceActivationState(DISABLE_DEACTIVATION);
+        // Asleep once it has not moved for REST_SECONDS; awake again when
+        // game code moves it (SyncInputs).
+        body.forceActivationState(ACTIVE_TAG);
+        rb._stillTime = 0.f;
         body.setUserIndex2(FLAG_HAS_BODY);
     } else {
         body.setCollisionFlags(flags);
@@ -578,12 +614,22 @@ void PhysicsWorld::BuildJoint(Joint& j) {
 
 // ---------------------------------------------------------------- stepping
 
-void PhysicsWorld::SyncInputs() {
+void PhysicsWorld::SyncInputs(float elapsed) {
     if (!_world) return;
     for (Collider* c : _colliders) {
         if (!c->_object) continue;
         const Transform& t = c->GetTransform();
         int layer = c->GetGameObject().Layer();
+        if (c->_isTrigger) {
+            btCollisionObject& o = *c->_object;
+            if (t.Version() != c->_version) {
+                o.activate(true);
+                c->_stillTime = 0.f;
+            } else if (o.getActivationState() != ISLAND_SLEEPING) {
+                c->_stillTime += elapsed;
+                if (c->_stillTime >= REST_SECONDS) o.setActivationState(ISLAND_SLEEPING);
+            }
+        }
         if (t.Version() != c->_version) {
             // Moved under (or out from under) a body: belongs elsewhere now.
             if (FindBody(*c) != c->_attached) {
@@ -614,13 +660,18 @@ void PhysicsWorld::SyncInputs() {
             btTransform pose(ToBt(t.Rotation()), ToBt(t.Position() + t.Rotation() * rb->_com));
             btRigidBody& body = *rb->_body;
             body.setWorldTransform(pose);
-            if (!rb->_isKinematic) {
-                // Moved by game code: a teleport.
-                body.setInterpolationWorldTransform(pose);
-                body.activate(true);
-            }
+            // Moved by game code: a teleport of a dynamic body; a kinematic
+            // one wakes and Bullet derives its speed from the move.
+            if (!rb->_isKinematic) body.setInterpolationWorldTransform(pose);
+            body.activate(true);
+            rb->_stillTime = 0.f;
             _world->updateSingleAabb(&body);
             rb->_version = t.Version();
+        } else if (rb->_isKinematic && rb->_body->getActivationState() != ISLAND_SLEEPING) {
+            // Bullet counts a kinematic body as static and never puts it to
+            // sleep itself.
+            rb->_stillTime += elapsed;
+            if (rb->_stillTime >= REST_SECONDS) rb->_body->setActivationState(ISLAND_SLEEPING);
         }
         int layer = rb->GetGameObject().Layer();
         if (layer != rb->_layer) {
@@ -641,7 +692,7 @@ void PhysicsWorld::Step(float dt) {
     } stepping(_stepping);
     btDiscreteDynamicsWorld& w = Bullet();
     Flush();
-    SyncInputs();
+    SyncInputs(dt);
     for (Rigidbody* rb : _bodies)
         if (rb->_body) rb->_preStepVelocity = FromBt(rb->_body->getLinearVelocity());
     _gathered.clear();

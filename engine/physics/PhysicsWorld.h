@@ -41,14 +41,20 @@ public:
     // flicker between enter and exit.
     static constexpr float ENTER_DISTANCE = 0.001f;
     static constexpr float STAY_DISTANCE = 0.02f;
+    // A trigger or kinematic body that has not moved for this long sleeps:
+    // Bullet skips the contacts between two sleeping objects, so what rests
+    // inside a resting trigger stays inside without being checked again.
+    // Moving it (or changing its layer) wakes it.
+    static constexpr float REST_SECONDS = 2.f;
 
     static PhysicsWorld& Instance();
 
     btDiscreteDynamicsWorld& Bullet();
     void Step(float dt);
     void Flush();
-    // Pushes moved transforms and layer changes into the world.
-    void SyncInputs();
+    // Pushes moved transforms and layer changes into the world; `elapsed`
+    // (a step's length) ages the resting triggers.
+    void SyncInputs(float elapsed = 0.f);
     // Everything leaves the world and the Bullet world is dropped; settings
     // return to their defaults.
     void Reset();

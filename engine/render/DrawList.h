@@ -35,8 +35,9 @@ struct DrawItem {
     // Set by the render system: items whose materials differ only in colour
     // have the same look and may share a draw.
     int look = 0;
-    // Set by the render system: the object moved in the last frames.
-    bool moving = false;
+    // Set by the render system: the object's instance id, which orders alike
+    // items the same way every frame.
+    uint64_t id = 0;
     // A run of the mesh's indices (count 0: the whole mesh).
     int firstIndex = 0;
     int indexCount = 0;

@@ -68,7 +68,10 @@ void GraphicsDevice::CountDraw(int triangles, int instances, bool shadowPass) {
     if (shadowPass) s.shadowTriangles += triangles * instances;
 }
 
-void GraphicsDevice::CountUpload(size_t bytes) { D().stats.uploadedBytes += static_cast<int64_t>(bytes); }
+void GraphicsDevice::CountUpload(size_t bytes, UploadKind kind) {
+    D().stats.uploadedBytes += static_cast<int64_t>(bytes);
+    D().stats.uploadedBy[static_cast<int>(kind)] += static_cast<int64_t>(bytes);
+}
 
 void GraphicsDevice::InvalidateState() {
     DeviceState& d = D();

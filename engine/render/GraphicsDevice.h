@@ -28,7 +28,7 @@ public:
     // Records one draw: triangles per instance and the instance count.
     static void CountDraw(int triangles, int instances, bool shadowPass);
     // Records data sent to the GPU (buffer contents, texture pixels).
-    static void CountUpload(size_t bytes);
+    static void CountUpload(size_t bytes, UploadKind kind);
 
     static void SetBlend(BlendMode mode);
     static void SetDepth(bool test, bool write);

@@ -20,6 +20,7 @@ Mesh::~Mesh() {
     GraphicsDevice::DeleteVertexArray(_vao, _generation);
     GraphicsDevice::DeleteBuffer(_vbo, _generation);
     GraphicsDevice::DeleteBuffer(_ibo, _generation);
+    GraphicsDevice::DeleteBuffer(_partVbo, _generation);
 }
 
 void Mesh::SetVertices(std::vector<Vertex> vertices) {
@@ -27,6 +28,7 @@ void Mesh::SetVertices(std::vector<Vertex> vertices) {
         throw InvalidOperationException("Mesh \"" + Name() + "\" has " + std::to_string(vertices.size()) +
                                         " vertices: more than 65535 need 32-bit indices");
     _vertices = std::move(vertices);
+    _parts.clear(); // they named the old vertices
     RecalculateBounds();
     _dirty = true;
     ++_revision;
@@ -46,9 +48,19 @@ void Mesh::SetIndices(std::vector<uint32_t> indices) {
     ++_revision;
 }
 
+void Mesh::SetPartIndices(std::vector<uint16_t> parts) {
+    if (!parts.empty() && parts.size() != _vertices.size())
+        throw ArgumentException("Mesh \"" + Name() + "\": " + std::to_string(parts.size()) + " part indices for " +
+                                std::to_string(_vertices.size()) + " vertices");
+    _parts = std::move(parts);
+    _dirty = true;
+    ++_revision;
+}
+
 void Mesh::Clear() {
     _vertices.clear();
     _indices.clear();
+    _parts.clear();
     _bounds = Bounds{};
     _dirty = true;
     ++_revision;
@@ -109,8 +121,9 @@ bool Mesh::Bind() {
     if (!GraphicsDevice::IsReady() || _indices.empty()) return false;
     if (_generation != GraphicsDevice::ContextGeneration()) {
         // Buffers of an older context are gone with it.
-        _vao = _vbo = _ibo = 0;
-        _vboBytes = _iboBytes = 0;
+        _vao = _vbo = _ibo = _partVbo = 0;
+        _vboBytes = _iboBytes = _partBytes = 0;
+        _partsBound = false;
         _generation = GraphicsDevice::ContextGeneration();
         _dirty = true;
     }
@@ -162,7 +175,22 @@ bool Mesh::Bind() {
         glBindBuffer(GL_ARRAY_BUFFER, _vbo);
         upload(GL_ARRAY_BUFFER, _vboBytes, vertexBytes, _vertices.data());
         upload(GL_ELEMENT_ARRAY_BUFFER, _iboBytes, indexBytes, indexData);
-        GraphicsDevice::CountUpload(vertexBytes + indexBytes);
+        size_t partBytes = 0;
+        if (!_parts.empty()) {
+            if (!_partVbo) glGenBuffers(1, &_partVbo);
+            glBindBuffer(GL_ARRAY_BUFFER, _partVbo);
+            partBytes = _parts.size() * sizeof(uint16_t);
+            upload(GL_ARRAY_BUFFER, _partBytes, partBytes, _parts.data());
+            if (!_partsBound) {
+                glEnableVertexAttribArray(9);
+                glVertexAttribPointer(9, 1, GL_UNSIGNED_SHORT, GL_FALSE, sizeof(uint16_t), nullptr);
+                _partsBound = true;
+            }
+        } else if (_partsBound) {
+            glDisableVertexAttribArray(9);
+            _partsBound = false;
+        }
+        GraphicsDevice::CountUpload(vertexBytes + indexBytes + partBytes, _streamed ? UploadKind::Merged : UploadKind::Mesh);
         _uploadedIndices = static_cast<int>(_indices.size());
         _dirty = false;
     }

@@ -59,6 +59,12 @@ public:
     // Reverses triangles whose winding disagrees with their vertex normals.
     void OrientTrianglesToNormals();
 
+    // Meshes merged from parts: the part each vertex belongs to (one per
+    // vertex), placed by the parts shaders' matrices. Empty for other meshes;
+    // new vertices drop them.
+    void SetPartIndices(std::vector<uint16_t> parts);
+    const std::vector<uint16_t>& PartIndices() const { return _parts; }
+
     // Bumped on every change of the vertices, indices or index format.
     uint32_t Revision() const { return _revision; }
 
@@ -80,7 +86,7 @@ public:
     }
     // Past this distance from the camera (metres) a mesh with a coarse
     // stand-in is drawn with it: a product on a shelf is a few pixels there.
-    static constexpr float COARSE_BEYOND = 20.f;
+    static constexpr float COARSE_BEYOND = 17.f;
 
     // Binds the mesh's vertex array, uploading first when it changed. False
     // without a context or for an empty mesh.
@@ -94,6 +100,7 @@ public:
 private:
     std::vector<Vertex> _vertices;
     std::vector<uint32_t> _indices;
+    std::vector<uint16_t> _parts;
     IndexFormat _indexFormat = IndexFormat::UInt16;
     Bounds _bounds;
     std::shared_ptr<Mesh> _coarse;
@@ -101,8 +108,9 @@ private:
     bool _dirty = true;
     bool _streamed = false;
     uint32_t _revision = 0;
-    size_t _vboBytes = 0, _iboBytes = 0; // storage held on the GPU
-    unsigned _vao = 0, _vbo = 0, _ibo = 0;
+    size_t _vboBytes = 0, _iboBytes = 0, _partBytes = 0; // storage held on the GPU
+    unsigned _vao = 0, _vbo = 0, _ibo = 0, _partVbo = 0;
+    bool _partsBound = false; // attribute 9 reads _partVbo
     uint32_t _generation = 0;
     int _uploadedIndices = 0;
 };

@@ -353,7 +353,7 @@ void ParticleSystem::DrawMany(const ViewContext& view, Material& material, const
     std::shared_ptr<Mesh> quad = Primitives::Shared(PrimitiveType::Quad);
     if (!quad->Bind()) return;
     size_t base = 0;
-    if (!RenderSystem::StreamInstanceData(data.data(), data.size() * sizeof(ParticleInstance), base)) return;
+    if (!RenderSystem::StreamInstanceData(data.data(), data.size() * sizeof(ParticleInstance), base, UploadKind::Particles)) return;
     const GLsizei stride = sizeof(ParticleInstance);
     glEnableVertexAttribArray(4);
     glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base));

@@ -6,6 +6,9 @@
 // submission, reset at the start of each frame by the render system.
 namespace engine {
 
+// Where uploaded bytes came from.
+enum class UploadKind { Mesh, Merged, KeptInstances, Instances, Particles, Ui, Texture, Count };
+
 struct RenderStats {
     int drawCalls = 0;          // every glDraw* call, shadow pass included
     int shadowDrawCalls = 0;
@@ -21,7 +24,9 @@ struct RenderStats {
     int culledRenderers = 0;
     int cameras = 0;
     int64_t uploadedBytes = 0; // buffer and texture data sent to the GPU
+    int64_t uploadedBy[static_cast<int>(UploadKind::Count)] = {}; // of them, by source
     void Reset() { *this = RenderStats{}; }
+    int64_t Uploaded(UploadKind k) const { return uploadedBy[static_cast<int>(k)]; }
     // One line for logs and the --stats report.
     std::string Describe() const {
         return "draw calls " + std::to_string(drawCalls) + " (shadow " + std::to_string(shadowDrawCalls) + "), triangles " +
@@ -30,8 +35,14 @@ struct RenderStats {
                "), instanced batches " + std::to_string(instancedBatches) + " (" +
                std::to_string(instances) + " objects), static batches " + std::to_string(staticBatches) +
                ", visible renderers " + std::to_string(visibleRenderers) + ", culled " + std::to_string(culledRenderers) +
-               ", cameras " + std::to_string(cameras) + ", uploaded bytes " + std::to_string(uploadedBytes);
+               ", cameras " + std::to_string(cameras) + ", uploaded bytes " + std::to_string(uploadedBytes) + " (meshes " + Up(UploadKind::Mesh) + ", merged " +
+               Up(UploadKind::Merged) + ", kept instances " + Up(UploadKind::KeptInstances) + ", instances " +
+               Up(UploadKind::Instances) + ", particles " + Up(UploadKind::Particles) + ", UI " + Up(UploadKind::Ui) +
+               ", textures " + Up(UploadKind::Texture) + ")";
     }
+
+private:
+    std::string Up(UploadKind k) const { return std::to_string(Uploaded(k)); }
 };
 
 } // namespace engine

@@ -56,9 +56,10 @@ constexpr int MAX_INSTANCES_PER_DRAW = 1024;
 // up to MAX_MERGED_VERTICES in a draw.
 constexpr int MAX_MERGE_PART_VERTICES = 600;
 constexpr size_t MAX_MERGED_VERTICES = 48000;
-// Resting parts of one look with at least this many vertices are merged
-// apart from the moving ones.
-constexpr size_t MIN_KEPT_MERGE_VERTICES = 2048;
+// The parts of a merged mesh keep their own vertices and are placed by a
+// block of matrices, so what moves sends its matrix again, not its vertices.
+constexpr size_t MAX_MERGED_PARTS = static_cast<size_t>(engine::MAX_MERGED_PARTS);
+constexpr size_t PARTS_BLOCK_BYTES = MAX_MERGED_PARTS * sizeof(Matrix4x4);
 // Fewer instances of one mesh than this are merged rather than instanced.
 constexpr size_t MIN_INSTANCED_RUN = 8;
 
@@ -83,37 +84,49 @@ struct State {
     uint32_t instanceGeneration = 0;
     size_t instanceCapacity = 0;
     size_t instanceOffset = 0; // next free byte of the ring
-    // Instance data that did not change from one frame to the next (products
-    // standing on their shelves) gets storage of its own, kept while it is
-    // drawn: such a run is uploaded twice, then never again.
+    // An instanced run drawn in two frames running (the same objects of one
+    // mesh: products standing on their shelves) gets storage of its own,
+    // kept while it is drawn; after that only the instances that changed
+    // (a product knocked off, a shopper walking) are written again.
     struct KeptInstances {
         unsigned buffer = 0;
         uint32_t generation = 0;
         size_t bytes = 0;
         int64_t usedFrame = 0;
+        std::vector<InstanceData> data; // what the buffer holds
     };
     std::unordered_map<uint64_t, KeptInstances> keptInstances;
     size_t keptBytes = 0;
     std::unordered_set<uint64_t> instancesSeenLastFrame, instancesSeenThisFrame;
+    // Runs and merged meshes met so far this frame, by what they are made
+    // of: a second one alike (another camera, a twin shopper) is told apart.
+    std::unordered_map<uint64_t, int> occurrences;
     std::vector<InstanceData> instances;
     // Looks of the materials met this view: items of one look sort together.
     std::map<MaterialLook, int> looks;
     std::unordered_map<const Material*, int> lookOf;
     // Meshes merged from small parts of one look, kept by what went into them
-    // (parts, their placement and colours): a run that is the same as in the
-    // last frames is drawn from the mesh already on the GPU. Unused ones go
-    // back to the spares after a frame, keeping their GPU storage.
+    // (the objects, their meshes and colours; not where they stand): a run
+    // of the same objects as in the last frames is drawn from the mesh
+    // already on the GPU, and only the matrices of the parts that moved are
+    // sent. Unused ones go back to the spares after a frame, keeping their
+    // GPU storage.
     struct Merged {
         std::unique_ptr<Mesh> mesh;
+        unsigned block = 0; // the parts' matrices (a uniform buffer)
+        uint32_t generation = 0;
+        std::vector<Matrix4x4> placed; // what the block holds
         int64_t usedFrame = 0;
     };
     std::unordered_map<uint64_t, Merged> mergedByContent;
-    std::vector<std::unique_ptr<Mesh>> mergedSpares;
+    std::vector<Merged> mergedSpares;
     int64_t frame = 0;
     std::vector<ParticleSystem*> particleSystems;
     std::vector<size_t> mergeRun;
     std::vector<Vertex> mergeVertices;
     std::vector<uint32_t> mergeIndices;
+    std::vector<uint16_t> mergePartIndices;
+    std::vector<Matrix4x4> mergeMatrices;
     // Frame values already given to a program during this view.
     std::unordered_map<unsigned, int> programStamp;
     int viewStamp = 0;
@@ -133,8 +146,8 @@ State& S() {
 bool IsTransparent(const Material& m) { return m.IsTransparent() || m.RenderQueue() >= 2500; }
 
 // How far past the light's shadow distance a caster may stand and still
-// throw a shadow into it (the tallest racks' shadows with a low sun).
-constexpr float SHADOW_CASTER_MARGIN = 8.f;
+// throw a shadow into it (a rack's shadow is under 2 m long in the sun).
+constexpr float SHADOW_CASTER_MARGIN = 4.f;
 
 float DistanceTo(const Bounds& b, const Vector3& p) {
     return glm::length(glm::max(glm::abs(p - b.center) - b.extents, Vector3(0.f)));
@@ -207,8 +220,11 @@ void SetViewUniforms(const Shader& sh, const ViewContext& v, const ShadowInfo& s
 // Binds the program and values of `m`; null when it cannot draw.
 const Shader* BindMaterial(Material& m, bool instanced, bool receiveShadows, const ViewContext& v,
                            const ShadowInfo& shadow, Tint tint = Tint::Material) {
-    const Shader* sh = Shader::Get(v.shadowPass ? ShaderKind::ShadowCaster : m.Shader(),
-                                   instanced && m.Shader() != ShaderKind::Particles && m.Shader() != ShaderKind::UI);
+    const ShaderKind kind = v.shadowPass ? ShaderKind::ShadowCaster : m.Shader();
+    // Baked colours come with merged parts, which the parts variant places.
+    const Shader* sh = tint == Tint::Baked
+                           ? Shader::GetParts(kind)
+                           : Shader::Get(kind, instanced && m.Shader() != ShaderKind::Particles && m.Shader() != ShaderKind::UI);
     if (!sh) return nullptr;
     sh->Use();
     SetViewUniforms(*sh, v, shadow);
@@ -255,59 +271,83 @@ void EnsureInstanceBuffer(size_t bytes) {
     }
 }
 
-uint64_t InstanceKey(const Mesh& mesh, const std::vector<InstanceData>& data) {
-    // Four independent multiply-mix lanes over the 64-bit words (an
-    // instance is ten of them), seeded with the mesh.
-    uint64_t lane[4] = {0x9e3779b97f4a7c15ull ^ reinterpret_cast<uintptr_t>(&mesh), 0xc2b2ae3d27d4eb4full ^ mesh.Revision(),
-                        0x165667b19e3779f9ull ^ data.size(), 0x27d4eb2f165667c5ull};
-    auto mix = [](uint64_t h, uint64_t v) {
-        h ^= v * 0x9fb21c651e98df25ull;
-        return (h << 29 | h >> 35) * 0xff51afd7ed558ccdull;
-    };
-    const size_t n = data.size() * sizeof(InstanceData) / sizeof(uint64_t);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
-    auto word = [bytes](size_t i) {
-        uint64_t w;
-        std::memcpy(&w, bytes + i * sizeof w, sizeof w);
-        return w;
-    };
+// Mixes one more word into a hash of what a run or a merged mesh is made of.
+inline uint64_t Mix(uint64_t h, uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h * 0xff51afd7ed558ccdull;
+}
+
+// `key` told apart from the runs of the same make drawn before it this frame.
+uint64_t Occurrence(uint64_t key) {
+    const int n = S().occurrences[key]++;
+    return n ? Mix(key, static_cast<uint64_t>(n)) : key;
+}
+
+// Writes into a kept buffer the stretches of `now` that differ from what it
+// holds (`held`, which then matches); returns the bytes written. Stretches a
+// few unchanged elements apart go in one write.
+template <class T> size_t WriteChanged(GLenum target, std::vector<T>& held, const T* now, size_t count) {
+    constexpr size_t MAX_GAP = 3;
+    auto same = [&](size_t i) { return std::memcmp(&held[i], &now[i], sizeof(T)) == 0; };
+    size_t written = 0;
     size_t i = 0;
-    for (; i + 4 <= n; i += 4)
-        for (size_t k = 0; k < 4; ++k) lane[k] = mix(lane[k], word(i + k));
-    for (; i < n; ++i) lane[0] = mix(lane[0], word(i));
-    return mix(mix(lane[0], lane[1]), mix(lane[2], lane[3]));
+    while (i < count) {
+        if (same(i)) {
+            ++i;
+            continue;
+        }
+        size_t last = i + 1, gap = 0; // one past the last changed element
+        for (size_t k = last; k < count && gap <= MAX_GAP; ++k) {
+            if (same(k)) ++gap;
+            else {
+                last = k + 1;
+                gap = 0;
+            }
+        }
+        const size_t bytes = (last - i) * sizeof(T);
+        glBufferSubData(target, static_cast<GLintptr>(i * sizeof(T)), static_cast<GLsizeiptr>(bytes), now + i);
+        std::memcpy(&held[i], now + i, bytes);
+        written += bytes;
+        i = last;
+    }
+    return written;
 }
 
 // Leaves the buffer holding `data` bound to GL_ARRAY_BUFFER, with where the
-// data starts in it: kept storage when the same run was drawn last frame,
-// otherwise the streaming ring.
-bool BindInstanceData(const Mesh& mesh, const std::vector<InstanceData>& data, size_t& base) {
+// data starts in it: the run's kept storage when the same objects were drawn
+// last frame (written where they changed), otherwise the streaming ring.
+// `run` names the objects of the run.
+bool BindInstanceData(const std::vector<InstanceData>& data, uint64_t run, size_t& base) {
     State& s = S();
     const size_t bytes = data.size() * sizeof(InstanceData);
-    const uint64_t key = InstanceKey(mesh, data);
-    s.instancesSeenThisFrame.insert(key);
-    auto it = s.keptInstances.find(key);
-    if (it != s.keptInstances.end() && it->second.generation == GraphicsDevice::ContextGeneration()) {
-        it->second.usedFrame = s.frame;
-        glBindBuffer(GL_ARRAY_BUFFER, it->second.buffer);
+    s.instancesSeenThisFrame.insert(run);
+    auto it = s.keptInstances.find(run);
+    if (it != s.keptInstances.end() && it->second.generation == GraphicsDevice::ContextGeneration() &&
+        it->second.data.size() == data.size()) {
+        State::KeptInstances& kept = it->second;
+        kept.usedFrame = s.frame;
+        glBindBuffer(GL_ARRAY_BUFFER, kept.buffer);
+        const size_t written = WriteChanged(GL_ARRAY_BUFFER, kept.data, data.data(), data.size());
+        if (written) GraphicsDevice::CountUpload(written, UploadKind::KeptInstances);
         base = 0;
         return true;
     }
-    if (it == s.keptInstances.end() && s.instancesSeenLastFrame.count(key)) {
+    if (it == s.keptInstances.end() && s.instancesSeenLastFrame.count(run)) {
         State::KeptInstances kept;
         kept.generation = GraphicsDevice::ContextGeneration();
         kept.bytes = bytes;
         kept.usedFrame = s.frame;
+        kept.data = data;
         glGenBuffers(1, &kept.buffer);
         glBindBuffer(GL_ARRAY_BUFFER, kept.buffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data.data(), GL_STATIC_DRAW);
-        GraphicsDevice::CountUpload(bytes);
-        s.keptInstances.emplace(key, kept);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data.data(), GL_DYNAMIC_DRAW);
+        GraphicsDevice::CountUpload(bytes, UploadKind::KeptInstances);
+        s.keptInstances.emplace(run, std::move(kept));
         s.keptBytes += bytes;
         base = 0;
         return true;
     }
-    return RenderSystem::StreamInstanceData(data.data(), bytes, base);
+    return RenderSystem::StreamInstanceData(data.data(), bytes, base, UploadKind::Instances);
 }
 
 // Kept instance storage not drawn in the last frame is given back, and the
@@ -317,6 +357,7 @@ void RetireKeptInstances() {
     constexpr size_t MAX_KEPT_BYTES = 16u << 20;
     std::swap(s.instancesSeenLastFrame, s.instancesSeenThisFrame);
     s.instancesSeenThisFrame.clear();
+    s.occurrences.clear();
     for (auto it = s.keptInstances.begin(); it != s.keptInstances.end();) {
         const bool stale = it->second.usedFrame < s.frame - 1 || s.keptBytes > MAX_KEPT_BYTES;
         if (!stale) {
@@ -329,10 +370,10 @@ void RetireKeptInstances() {
     }
 }
 
-void DrawInstanced(Mesh& mesh, const std::vector<InstanceData>& data, bool shadowPass) {
+void DrawInstanced(Mesh& mesh, const std::vector<InstanceData>& data, uint64_t run, bool shadowPass) {
     if (!mesh.Bind()) return;
     size_t base = 0;
-    if (!BindInstanceData(mesh, data, base)) return;
+    if (!BindInstanceData(data, run, base)) return;
     for (int c = 0; c < 4; ++c) {
         glEnableVertexAttribArray(static_cast<GLuint>(4 + c));
         glVertexAttribPointer(static_cast<GLuint>(4 + c), 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
@@ -374,82 +415,114 @@ size_t InstancedRun(const std::vector<DrawItem>& items, size_t first, size_t end
 
 bool Mergeable(const DrawItem& d) {
     return !d.custom && d.mesh && !d.indexCount && !(d.renderer && d.renderer->IsStaticBatch()) &&
-           d.mesh->VertexCount() <= MAX_MERGE_PART_VERTICES;
+           d.mesh->VertexCount() <= MAX_MERGE_PART_VERTICES && BuiltinShaders::HasPartsVariant(d.material->Shader());
 }
 
-// Everything a merged mesh is made of: the parts' meshes (and their
-// revisions), placements and colours, and the pass.
+// Everything a merged mesh is made of: the objects in their order, their
+// meshes (and revisions), which ones are mirrored, their colours, and the
+// pass. Where the parts stand is not in it: that is the parts' block.
 uint64_t MergeKey(const std::vector<DrawItem>& items, const std::vector<size_t>& parts, bool shadowPass) {
     uint64_t h = shadowPass ? 0x9e3779b97f4a7c15ull : 0x51afd7ed558ccd3dull;
-    auto mix = [&h](uint64_t v) {
-        h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-        h *= 0xff51afd7ed558ccdull;
-    };
     auto bits = [](float f) { return static_cast<uint64_t>(std::bit_cast<uint32_t>(f)); };
     for (size_t k : parts) {
         const DrawItem& d = items[k];
-        mix(reinterpret_cast<uintptr_t>(d.mesh));
-        mix(d.mesh->Revision());
-        const float* m = glm::value_ptr(d.matrix);
-        for (int i = 0; i < 16; i += 2) mix(bits(m[i]) | bits(m[i + 1]) << 32);
+        h = Mix(h, d.id);
+        h = Mix(h, reinterpret_cast<uintptr_t>(d.mesh));
+        h = Mix(h, d.mesh->Revision() | (glm::determinant(glm::mat3(d.matrix)) < 0.f ? 1ull << 40 : 0));
         if (shadowPass) continue;
         const Color& c = d.material->GetColor();
-        mix(bits(c.r) | bits(c.g) << 32);
-        mix(bits(c.b) | bits(c.a) << 32);
-        mix(d.material->VertexColors() ? 1u : 0u);
+        h = Mix(h, bits(c.r) | bits(c.g) << 32);
+        h = Mix(h, bits(c.b) | bits(c.a) << 32);
+        h = Mix(h, d.material->VertexColors() ? 1u : 0u);
     }
     return h;
 }
 
-// A mesh of the items `parts` moved into the world, each vertex coloured as
-// its material would shade it.
-Mesh& MergeParts(const std::vector<DrawItem>& items, const std::vector<size_t>& parts, bool shadowPass) {
+// A mesh of the items `parts`, each in its own space with the index of its
+// part, each vertex coloured as its material would shade it; its block of
+// matrices places the parts in the world and is written where they moved.
+State::Merged& MergeParts(const std::vector<DrawItem>& items, const std::vector<size_t>& parts, bool shadowPass) {
     State& s = S();
-    const uint64_t key = MergeKey(items, parts, shadowPass);
+    const uint64_t key = Occurrence(MergeKey(items, parts, shadowPass));
     auto [entry, fresh] = s.mergedByContent.try_emplace(key);
-    entry->second.usedFrame = s.frame;
-    if (!fresh) return *entry->second.mesh;
-    if (!s.mergedSpares.empty()) {
-        entry->second.mesh = std::move(s.mergedSpares.back());
-        s.mergedSpares.pop_back();
-    } else {
-        entry->second.mesh = std::make_unique<Mesh>();
-        entry->second.mesh->SetName("Merged parts");
-        entry->second.mesh->SetIndexFormat(IndexFormat::UInt32);
-        entry->second.mesh->SetStreamed(true);
-    }
-    Mesh& out = *entry->second.mesh;
-    std::vector<Vertex>& verts = s.mergeVertices;
-    std::vector<uint32_t>& idx = s.mergeIndices;
-    verts.clear();
-    idx.clear();
-    for (size_t k : parts) {
-        const DrawItem& d = items[k];
-        const Matrix4x4& m = d.matrix;
-        const glm::mat3 linear(m);
-        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
-        const bool mirrored = glm::determinant(linear) < 0.f;
-        const Material& mat = *d.material;
-        const bool ownColours = mat.VertexColors();
-        const Color32 flat = Color32::From(mat.GetColor());
-        const uint32_t base = static_cast<uint32_t>(verts.size());
-        for (const Vertex& src : d.mesh->Vertices()) {
-            Vertex w = src;
-            w.position = Vector3(m * Vector4(src.position, 1.f));
-            if (!shadowPass) {
-                w.normal = normalMatrix * src.normal;
-                if (!ownColours) w.color = flat;
-                else if (!(flat == Color32{}))
-                    w.color = Color32::From(MaterialLook::Baked(
-                        mat, Color(src.color.r / 255.f, src.color.g / 255.f, src.color.b / 255.f, src.color.a / 255.f)));
-            }
-            verts.push_back(w);
+    State::Merged& merged = entry->second;
+    merged.usedFrame = s.frame;
+    if (fresh) {
+        if (!s.mergedSpares.empty()) {
+            merged = std::move(s.mergedSpares.back());
+            s.mergedSpares.pop_back();
+            merged.usedFrame = s.frame;
+            merged.placed.clear();
+        } else {
+            merged.mesh = std::make_unique<Mesh>();
+            merged.mesh->SetName("Merged parts");
+            merged.mesh->SetIndexFormat(IndexFormat::UInt32);
+            merged.mesh->SetStreamed(true);
         }
-        MeshCombine::AppendTriangles(idx, d.mesh->Indices(), base, mirrored);
+        Mesh& out = *merged.mesh;
+        std::vector<Vertex>& verts = s.mergeVertices;
+        std::vector<uint32_t>& idx = s.mergeIndices;
+        std::vector<uint16_t>& partOf = s.mergePartIndices;
+        verts.clear();
+        idx.clear();
+        partOf.clear();
+        for (size_t p = 0; p < parts.size(); ++p) {
+            const DrawItem& d = items[parts[p]];
+            const bool mirrored = glm::determinant(glm::mat3(d.matrix)) < 0.f;
+            const Material& mat = *d.material;
+            const bool ownColours = mat.VertexColors();
+            const Color32 flat = Color32::From(mat.GetColor());
+            const uint32_t base = static_cast<uint32_t>(verts.size());
+            for (const Vertex& src : d.mesh->Vertices()) {
+                Vertex w = src;
+                if (!shadowPass) {
+                    if (!ownColours) w.color = flat;
+                    else if (!(flat == Color32{}))
+                        w.color = Color32::From(MaterialLook::Baked(
+                            mat, Color(src.color.r / 255.f, src.color.g / 255.f, src.color.b / 255.f, src.color.a / 255.f)));
+                }
+                verts.push_back(w);
+                partOf.push_back(static_cast<uint16_t>(p));
+            }
+            MeshCombine::AppendTriangles(idx, d.mesh->Indices(), base, mirrored);
+        }
+        out.SetVertices(verts);
+        out.SetIndices(idx);
+        out.SetPartIndices(partOf);
     }
-    out.SetVertices(verts);
-    out.SetIndices(idx);
-    return out;
+    return merged;
+}
+
+// Writes the parts' matrices into the merged mesh's block where they changed
+// and binds it for the parts shaders.
+bool PlaceParts(State::Merged& merged, const std::vector<DrawItem>& items, const std::vector<size_t>& parts) {
+    State& s = S();
+    if (merged.generation != GraphicsDevice::ContextGeneration()) {
+        merged.block = 0;
+        merged.placed.clear();
+        merged.generation = GraphicsDevice::ContextGeneration();
+    }
+    glBindBuffer(GL_UNIFORM_BUFFER, merged.block);
+    if (!merged.block) {
+        glGenBuffers(1, &merged.block);
+        glBindBuffer(GL_UNIFORM_BUFFER, merged.block);
+        // The whole block the shader declares, written part by part.
+        glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(PARTS_BLOCK_BYTES), nullptr, GL_DYNAMIC_DRAW);
+    }
+    std::vector<Matrix4x4>& now = s.mergeMatrices;
+    now.clear();
+    for (size_t k : parts) now.push_back(items[k].matrix);
+    size_t written = 0;
+    if (merged.placed.size() != now.size()) {
+        merged.placed = now;
+        written = now.size() * sizeof(Matrix4x4);
+        glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(written), now.data());
+    } else {
+        written = WriteChanged(GL_UNIFORM_BUFFER, merged.placed, now.data(), now.size());
+    }
+    if (written) GraphicsDevice::CountUpload(written, UploadKind::Merged);
+    glBindBufferBase(GL_UNIFORM_BUFFER, PARTS_BLOCK_BINDING, merged.block);
+    return true;
 }
 
 // Merged meshes not drawn in the last frame become spares (a few dozen kept).
@@ -461,7 +534,8 @@ void RetireMerged() {
             ++it;
             continue;
         }
-        if (s.mergedSpares.size() < MAX_SPARES) s.mergedSpares.push_back(std::move(it->second.mesh));
+        if (s.mergedSpares.size() < MAX_SPARES) s.mergedSpares.push_back(std::move(it->second));
+        else GraphicsDevice::DeleteBuffer(it->second.block, it->second.generation);
         it = s.mergedByContent.erase(it);
     }
 }
@@ -515,7 +589,10 @@ void Submit(std::vector<DrawItem>& items, size_t begin, size_t end, const ViewCo
             if (j - i > 1 && !few) {
                 if (BindMaterial(m, true, receive, v, shadow, Tint::Instance)) {
                     s.instances.clear();
+                    // The run is named by its objects, in their order.
+                    uint64_t run = Mix(Mix(reinterpret_cast<uintptr_t>(d.mesh), d.mesh->Revision()), v.shadowPass ? 1 : 2);
                     for (size_t k = i; k < j; ++k) {
+                        run = Mix(run, items[k].id);
                         InstanceData inst;
                         std::memcpy(inst.model, glm::value_ptr(items[k].matrix), sizeof inst.model);
                         const Color& c = items[k].material->GetColor();
@@ -525,7 +602,7 @@ void Submit(std::vector<DrawItem>& items, size_t begin, size_t end, const ViewCo
                         inst.color[3] = c.a;
                         s.instances.push_back(inst);
                     }
-                    DrawInstanced(*d.mesh, s.instances, v.shadowPass);
+                    DrawInstanced(*d.mesh, s.instances, Occurrence(run), v.shadowPass);
                 }
                 i = j;
                 continue;
@@ -541,11 +618,7 @@ void Submit(std::vector<DrawItem>& items, size_t begin, size_t end, const ViewCo
             for (; j < end; ++j) {
                 const DrawItem& o = items[j];
                 if (o.custom && !o.renderer) continue;
-                // Moving parts join the resting ones of their look unless
-                // those are many: then the resting ones keep a draw of their
-                // own and are not sent again with what moves.
-                if (o.moving != d.moving && vertices >= MIN_KEPT_MERGE_VERTICES) break;
-                if (!Mergeable(o) || !SameGroup(d, o, v) ||
+                if (!Mergeable(o) || !SameGroup(d, o, v) || s.mergeRun.size() >= MAX_MERGED_PARTS ||
                     vertices + static_cast<size_t>(o.mesh->VertexCount()) > MAX_MERGED_VERTICES)
                     break;
                 if (s.instancing && o.material->EnableInstancing() && InstancedRun(items, j, end, v) >= MIN_INSTANCED_RUN)
@@ -555,11 +628,10 @@ void Submit(std::vector<DrawItem>& items, size_t begin, size_t end, const ViewCo
                 s.mergeRun.push_back(j);
             }
             if (s.mergeRun.size() > 1) {
-                if (const Shader* sh = BindMaterial(m, false, receive, v, shadow, Tint::Baked)) {
-                    Mesh& merged = MergeParts(items, s.mergeRun, v.shadowPass);
-                    if (merged.Bind()) {
-                        sh->Set(ShaderUniform::Model, Matrix4x4(1.f));
-                        merged.DrawBound(1, v.shadowPass);
+                if (BindMaterial(m, false, receive, v, shadow, Tint::Baked)) {
+                    State::Merged& merged = MergeParts(items, s.mergeRun, v.shadowPass);
+                    if (merged.mesh->Bind() && PlaceParts(merged, items, s.mergeRun)) {
+                        merged.mesh->DrawBound(1, v.shadowPass);
                         ++GraphicsDevice::Stats().mergedBatches;
                     }
                 }
@@ -642,18 +714,26 @@ ShadowInfo RenderShadows(const Camera& camera, bool anyReceiver) {
     auto& items = s.list.Items();
     std::erase_if(items, [](const DrawItem& d) { return d.custom || IsTransparent(*d.material); });
     for (DrawItem& d : items) {
-        d.moving = d.renderer && d.renderer->MovedRecently(s.frame);
-        // A shadow map texel is a few centimetres: the coarse shapes throw
-        // the same shadows, and of many sizes share a draw.
-        UseCoarse(d);
+        d.id = d.renderer ? d.renderer->GetInstanceID() : 0;
+        // A shadow map texel is a few centimetres: instanced things (the
+        // products) throw the same shadows from their coarse shapes, and of
+        // many sizes share a draw. Merged parts turn coarse where the camera
+        // draws them coarse.
+        if (s.instancing && d.material->EnableInstancing()) {
+            UseCoarse(d);
+        } else if (d.mesh && d.mesh->Coarse()) {
+            const Vector3 offset = Vector3(d.matrix[3]) - eye;
+            if (glm::dot(offset, offset) > Mesh::COARSE_BEYOND * Mesh::COARSE_BEYOND) UseCoarse(d);
+        }
     }
-    // Depth only: what culls alike draws alike, instanced meshes together.
+    // Depth only: what culls alike draws alike, instanced meshes together,
+    // in the same order every frame.
     std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.material->Cull() != b.material->Cull()) return a.material->Cull() < b.material->Cull();
         if (a.material->EnableInstancing() != b.material->EnableInstancing()) return a.material->EnableInstancing();
-        if (!a.material->EnableInstancing() && a.moving != b.moving) return b.moving;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
-        return a.material < b.material;
+        if (a.material != b.material) return a.material < b.material;
+        return a.id < b.id;
     });
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.f);
@@ -700,7 +780,7 @@ bool RenderSystem::InstancingEnabled() { return S().instancing; }
 void RenderSystem::SetMergingEnabled(bool enabled) { S().merging = enabled; }
 bool RenderSystem::MergingEnabled() { return S().merging; }
 
-bool RenderSystem::StreamInstanceData(const void* data, size_t bytes, size_t& offset) {
+bool RenderSystem::StreamInstanceData(const void* data, size_t bytes, size_t& offset, UploadKind kind) {
     if (!GraphicsDevice::IsReady()) return false;
     State& s = S();
     EnsureInstanceBuffer(bytes);
@@ -716,7 +796,7 @@ bool RenderSystem::StreamInstanceData(const void* data, size_t bytes, size_t& of
     }
     // Attribute offsets stay aligned for any instance layout.
     s.instanceOffset = (offset + bytes + 255) & ~size_t(255);
-    GraphicsDevice::CountUpload(bytes);
+    GraphicsDevice::CountUpload(bytes, kind);
     return true;
 }
 
@@ -746,7 +826,7 @@ bool CollectView(Camera& camera, const ViewContext& v, std::vector<DrawItem>& dr
     const float coarseBeyond2 = Mesh::COARSE_BEYOND * Mesh::COARSE_BEYOND;
     for (DrawItem& d : items) {
         d.distance = glm::dot(Vector3(d.matrix[3]) - v.cameraPosition, v.cameraForward);
-        d.moving = d.renderer && !d.custom && d.renderer->MovedRecently(s.frame);
+        d.id = d.renderer ? d.renderer->GetInstanceID() : 0;
         // Far things (products on the shelves, shoppers down the aisle) are
         // drawn coarse; one unit shape stands in for every size, so far
         // instances of many sizes share draws.
@@ -770,10 +850,11 @@ bool CollectView(Camera& camera, const ViewContext& v, std::vector<DrawItem>& dr
         bool ia = a.material->EnableInstancing(), ib = b.material->EnableInstancing();
         if (ia != ib) return ia;
         if (ia && a.mesh != b.mesh) return a.mesh < b.mesh;
-        // Merged parts: what rests apart from what moves.
-        if (!ia && a.moving != b.moving) return b.moving;
         if (a.material != b.material) return a.material < b.material;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        // Instances and small parts keep one order from frame to frame, so
+        // their data on the GPU stays as it is; the rest draw near to far.
+        if (ia || Mergeable(a)) return a.id < b.id;
         return a.distance < b.distance;
     });
     std::stable_sort(mid, drawn.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -955,8 +1036,11 @@ void RenderSystem::OnShutdown() {
     GraphicsDevice::DeleteVertexArray(s.blitVao, s.blitGeneration);
     s.looks.clear();
     s.lookOf.clear();
+    for (auto& [key, merged] : s.mergedByContent) GraphicsDevice::DeleteBuffer(merged.block, merged.generation);
+    for (State::Merged& merged : s.mergedSpares) GraphicsDevice::DeleteBuffer(merged.block, merged.generation);
     s.mergedByContent.clear();
     s.mergedSpares.clear();
+    s.occurrences.clear();
     for (auto& [key, kept] : s.keptInstances) GraphicsDevice::DeleteBuffer(kept.buffer, kept.generation);
     s.keptInstances.clear();
     s.keptBytes = 0;

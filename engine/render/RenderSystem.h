@@ -65,7 +65,7 @@ public:
     // starts in it (attribute pointers add it). The ring is written without
     // waiting for earlier draws and gets new storage only when it wraps
     // round. Returns false without a context.
-    static bool StreamInstanceData(const void* data, size_t bytes, size_t& offset);
+    static bool StreamInstanceData(const void* data, size_t bytes, size_t& offset, UploadKind kind);
 };
 
 } // namespace engine

@@ -62,18 +62,6 @@ public:
     bool ShadowsOnly() const { return _shadowsOnly; }
     void SetShadowsOnly(bool v) { _shadowsOnly = v; }
 
-    // Whether the object moved in the last few frames of `frame` (the render
-    // system's frame count): moving parts are merged apart from resting
-    // ones, so what rests is not rebuilt with them every frame.
-    bool MovedRecently(int64_t frame) {
-        const uint64_t version = GetTransform().Version();
-        if (version != _seenVersion) {
-            _seenVersion = version;
-            _movedFrame = frame;
-        }
-        return frame - _movedFrame <= 2;
-    }
-
 protected:
     void OnEnable() override;
     void OnDisable() override;
@@ -89,8 +77,6 @@ protected:
     bool _shadowsOnly = false;
     bool _ownsInstanceMaterial = false;
     bool _registered = false;
-    uint64_t _seenVersion = 0;
-    int64_t _movedFrame = 0;
 };
 
 } // namespace engine

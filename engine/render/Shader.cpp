@@ -20,8 +20,9 @@ const char* UNIFORM_NAMES[] = {"uModel", "uViewProj", "uLightViewProj", "uUVTran
 static_assert(std::size(UNIFORM_NAMES) == static_cast<size_t>(ShaderUniform::Count));
 
 struct Cache {
-    std::map<std::pair<int, bool>, std::unique_ptr<Shader>> programs;
-    std::map<std::pair<int, bool>, bool> failed;
+    // By kind and variant (0 plain, 1 instanced, 2 parts).
+    std::map<std::pair<int, int>, std::unique_ptr<Shader>> programs;
+    std::map<std::pair<int, int>, bool> failed;
     uint32_t generation = 0;
 };
 Cache& C() {
@@ -47,8 +48,16 @@ unsigned Compile(GLenum stage, const std::string& source, std::string& log) {
 }
 } // namespace
 
-Shader* Shader::Get(ShaderKind kind, bool instanced) {
+Shader* Shader::Get(ShaderKind kind, bool instanced) { return Build(kind, instanced ? 1 : 0); }
+
+Shader* Shader::GetParts(ShaderKind kind) {
+    if (!BuiltinShaders::HasPartsVariant(kind)) return nullptr;
+    return Build(kind, 2);
+}
+
+Shader* Shader::Build(ShaderKind kind, int variant) {
     if (!GraphicsDevice::IsReady()) return nullptr;
+    const bool instanced = variant == 1, parts = variant == 2;
     Cache& c = C();
     if (c.generation != GraphicsDevice::ContextGeneration()) {
         // Programs of a destroyed context are only forgotten.
@@ -57,12 +66,13 @@ Shader* Shader::Get(ShaderKind kind, bool instanced) {
         c.failed.clear();
         c.generation = GraphicsDevice::ContextGeneration();
     }
-    auto key = std::make_pair(static_cast<int>(kind), instanced);
+    auto key = std::make_pair(static_cast<int>(kind), variant);
     if (auto it = c.programs.find(key); it != c.programs.end()) return it->second.get();
     if (c.failed.count(key)) return nullptr;
 
     std::string header = "#version 300 es\n";
     if (instanced) header += "#define INSTANCED 1\n";
+    if (parts) header += BuiltinShaders::PartsDefines();
     std::string log;
     unsigned vs = Compile(GL_VERTEX_SHADER, header + BuiltinShaders::Vertex(kind), log);
     unsigned fs = vs ? Compile(GL_FRAGMENT_SHADER, "#version 300 es\n" + std::string(BuiltinShaders::Fragment(kind)), log) : 0;
@@ -86,19 +96,24 @@ Shader* Shader::Get(ShaderKind kind, bool instanced) {
     if (fs) glDeleteShader(fs);
     if (!program) {
         PlatformLog::Write(LogLevel::Error, std::string("Shader \"") + BuiltinShaders::Name(kind) +
-                                                (instanced ? "\" (instanced)" : "\"") + " failed to build: " + log);
+                                                (instanced ? "\" (instanced)" : parts ? "\" (parts)" : "\"") + " failed to build: " + log);
         c.failed[key] = true;
         return nullptr;
     }
     std::unique_ptr<Shader> s(new Shader());
     s->_kind = kind;
     s->_instanced = instanced;
+    s->_parts = parts;
     s->_program = program;
     s->_generation = GraphicsDevice::ContextGeneration();
     for (size_t i = 0; i < s->_locations.size(); ++i) s->_locations[i] = glGetUniformLocation(program, UNIFORM_NAMES[i]);
     GraphicsDevice::UseProgram(program);
     if (s->Has(ShaderUniform::MainTex)) glUniform1i(s->_locations[static_cast<size_t>(ShaderUniform::MainTex)], 0);
     if (s->Has(ShaderUniform::ShadowMap)) glUniform1i(s->_locations[static_cast<size_t>(ShaderUniform::ShadowMap)], 1);
+    if (parts) {
+        const unsigned block = glGetUniformBlockIndex(program, "uPartsBlock");
+        if (block != GL_INVALID_INDEX) glUniformBlockBinding(program, block, PARTS_BLOCK_BINDING);
+    }
     Shader* raw = s.get();
     c.programs[key] = std::move(s);
     return raw;

@@ -22,11 +22,15 @@ public:
     // The shared program; null when there is no context or it failed to build
     // (the compiler's log is written to the platform log once).
     static Shader* Get(ShaderKind kind, bool instanced = false);
+    // The parts variant (merged meshes placed by a block of matrices); null
+    // for kinds without one.
+    static Shader* GetParts(ShaderKind kind);
     // Drops every program (the context went away).
     static void ForgetAll();
 
     ShaderKind Kind() const { return _kind; }
     bool Instanced() const { return _instanced; }
+    bool Parts() const { return _parts; }
     unsigned Program() const { return _program; }
     void Use() const;
     bool Has(ShaderUniform u) const { return _locations[static_cast<size_t>(u)] >= 0; }
@@ -41,8 +45,10 @@ public:
 
 private:
     Shader() = default;
+    static Shader* Build(ShaderKind kind, int variant);
     ShaderKind _kind = ShaderKind::Lit;
     bool _instanced = false;
+    bool _parts = false;
     unsigned _program = 0;
     uint32_t _generation = 0;
     std::array<int, static_cast<size_t>(ShaderUniform::Count)> _locations{};

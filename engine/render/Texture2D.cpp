@@ -108,7 +108,7 @@ unsigned Texture2D::NativeHandle() {
                 glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, _width, _height, 0, GL_RED, GL_UNSIGNED_BYTE, _pixels.data());
             else
                 glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _width, _height, 0, GL_RGBA, GL_UNSIGNED_BYTE, _pixels.data());
-            GraphicsDevice::CountUpload(_pixels.size());
+            GraphicsDevice::CountUpload(_pixels.size(), UploadKind::Texture);
             if (_mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
             _dirty = false;
         }

@@ -68,7 +68,7 @@ void EnsureBuffers(size_t quads) {
         for (uint32_t q = 0; q < n; ++q)
             idx.insert(idx.end(), {q * 4, q * 4 + 1, q * 4 + 2, q * 4, q * 4 + 2, q * 4 + 3});
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
-        GraphicsDevice::CountUpload(idx.size() * 4);
+        GraphicsDevice::CountUpload(idx.size() * 4, UploadKind::Ui);
         b.indexQuads = n;
     }
 }
@@ -123,7 +123,7 @@ void UiBatch::Flush() {
     EnsureBuffers(quads);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.vertices.size() * sizeof(UiVertex)), b.vertices.data(),
                  GL_STREAM_DRAW);
-    GraphicsDevice::CountUpload(b.vertices.size() * sizeof(UiVertex));
+    GraphicsDevice::CountUpload(b.vertices.size() * sizeof(UiVertex), UploadKind::Ui);
     sh->Use();
     sh->Set(ShaderUniform::Projection, b.projection);
     unsigned tex = b.texture ? b.texture->NativeHandle() : 0;

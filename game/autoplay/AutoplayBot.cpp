@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/G.h"
 #include "game/gameplay/obstacles/BaseObstacle.h"
+#include "game/gameplay/obstacles/ShopperWalk.h"
 #include "game/gameplay/player/PlayerCharacter.h"
 #include "game/gameplay/shelves/CollectableProduct.h"
 #include "game/gameplay/track/PlayerInput.h"
@@ -35,6 +36,9 @@ constexpr float kLookAhead = 22.f;
 // How far an obstacle's colliders may lie from its own position.
 constexpr float kObstacleReach = 20.f;
 constexpr float kHandReach = 1.6f;
+// Seconds either side of the runner's arrival at which a walking shopper's
+// place is weighed too.
+constexpr float kWalkSlack = 0.3f;
 // Share of the screen width the pointer may travel in one frame.
 constexpr float kMaxDragPerFrame = 0.04f;
 } // namespace
@@ -133,6 +137,9 @@ bool AutoplayBot::PressNamed(Window& window, const std::vector<const char*>& nam
 }
 
 void AutoplayBot::Look(PlayerCharacter& character, std::vector<Seen>& out) {
+    using engine::Vector3;
+    auto* movement = character.GetGameObject().GetComponent<PlayerMovement>();
+    const float runSpeed = movement && movement->Follower() ? std::fabs(movement->Follower()->FollowSpeed()) : 0.f;
     int frameLevel = Level::Current() ? static_cast<int>(Level::Current()->GetGameObject().GetInstanceID()) : -1;
     if (frameLevel != _cachedLevel) {
         _cachedLevel = frameLevel;
@@ -140,7 +147,7 @@ void AutoplayBot::Look(PlayerCharacter& character, std::vector<Seen>& out) {
         _obstacles.clear();
         for (auto* p : engine::SceneManager::FindObjectsOfType<CollectableProduct>()) _products.emplace_back(p);
         for (auto* o : engine::SceneManager::FindObjectsOfType<BaseObstacle>()) {
-            Watched w{engine::Ref<BaseObstacle>(o), {}};
+            Watched w{engine::Ref<BaseObstacle>(o), {}, engine::Ref<ShopperWalk>(o->GetGameObject().GetComponent<ShopperWalk>())};
             for (engine::Collider* c : o->GetGameObject().GetComponentsInChildren<engine::Collider>(true))
                 w.colliders.emplace_back(c);
             _obstacles.push_back(std::move(w));
@@ -174,6 +181,16 @@ void AutoplayBot::Look(PlayerCharacter& character, std::vector<Seen>& out) {
             auto b = c->GetBounds();
             half = std::max(half, std::fabs(glm::dot(b.extents, glm::abs(right))));
             centre = b.center;
+        }
+        if (ShopperWalk* walk = watched.walk.Get(); walk && !walk->IsStopped() && runSpeed > 0.f) {
+            // A strolling shopper: where it will be when the runner reaches
+            // it, and a moment before and after, so that a near miss in time
+            // counts as much as a near miss in space.
+            const Vector3 now = walk->GetTransform().Position();
+            const float arrival = std::max(0.f, glm::dot(centre - origin, fwd)) / runSpeed;
+            for (float t : {arrival - kWalkSlack, arrival, arrival + kWalkSlack})
+                place(centre + walk->PredictPosition(t) - now, half, true);
+            continue;
         }
         place(centre, half, true);
     }

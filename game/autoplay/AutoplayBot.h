@@ -3,7 +3,8 @@
 // It presses the play control of the main window, the skip control of the
 // end-of-run and reward windows, and the chests and the claim of a chest
 // game (an open chest takes no more presses), and during a run keeps a drag going that steers the
-// runner toward the products it can reach and around the obstacles ahead.
+// runner toward the products it can reach and around the obstacles ahead
+// (a walking shopper where it will be when the runner gets there).
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -19,6 +20,7 @@ namespace game {
 class BaseObstacle;
 class CollectableProduct;
 class PlayerCharacter;
+class ShopperWalk;
 class Window;
 
 class AutoplayBot : public engine::Behaviour {
@@ -65,6 +67,7 @@ private:
     struct Watched {
         engine::Ref<BaseObstacle> obstacle;
         std::vector<engine::Ref<engine::Collider>> colliders;
+        engine::Ref<ShopperWalk> walk; // set for a shopper that strolls
     };
     std::vector<Watched> _obstacles;
 };

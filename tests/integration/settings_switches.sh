@@ -54,11 +54,11 @@ play_level='tap PlayButton
 play 25
 state
 quit'
-out="$(run --level 4 --data-dir "$DATA/c1" --script <(printf "${claim}"'%s\n' "$play_level"))"
+out="$(run --level 8 --data-dir "$DATA/c1" --script <(printf "${claim}"'%s\n' "$play_level"))"
 usual="$(state_of "$out" 1)"
 [ "$(field hits <<<"$usual")" -gt 0 ] || { echo "the run hit nothing: $usual"; exit 1; }
 [ "$(field shakes <<<"$usual")" -gt 0 ] || { echo "hits without a shake: $usual"; exit 1; }
-out="$(run --level 4 --data-dir "$DATA/c2" --script <(printf "${claim}"'tap SettingsButton\nwait-window SettingsWindow\ntap ReduceMotionBox\ntap CloseButton\nwait-no-window SettingsWindow\n%s\n' "$play_level"))"
+out="$(run --level 8 --data-dir "$DATA/c2" --script <(printf "${claim}"'tap SettingsButton\nwait-window SettingsWindow\ntap ReduceMotionBox\ntap CloseButton\nwait-no-window SettingsWindow\n%s\n' "$play_level"))"
 reduced="$(state_of "$out" 1)"
 expect reduce_motion true "$reduced" "reduce motion"
 [ "$(field hits <<<"$reduced")" -gt 0 ] || { echo "the run hit nothing: $reduced"; exit 1; }

@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Resources.h"
+#include "engine/spline/SplineFollower.h"
 #include "engine/spline/SplinePath.h"
 #include "game/level/LevelPlaythrough.h"
 #include "tests/engine/EngineTestFixture.h"
@@ -67,6 +68,14 @@ public:
 };
 ENGINE_COMPONENT(KitObstacle, engine::Behaviour)
 
+class KitWalk : public engine::Behaviour {
+    ENGINE_TYPE(KitWalk)
+public:
+    static void Reflect(engine::Reflector& r) { r.Field("_speed", &KitWalk::_speed).Field("_pause", &KitWalk::_pause); }
+    float _speed = 0.f, _pause = 0.f;
+};
+ENGINE_COMPONENT(KitWalk, engine::Behaviour)
+
 class KitShelf : public engine::Behaviour {
     ENGINE_TYPE(KitShelf)
 public:
@@ -91,6 +100,12 @@ const char* DEFAULTS = R"({
              "sides": {"left": {"offset": -2}, "right": {"offset": 2, "yaw": 180, "anchor": "end"}},
              "rows": {"upper": "Upper:KitShelf", "lower": "Lower:KitShelf"}, "fill": "----",
              "product": {"active": ["ActiveProduct", "LevelKit/{}"], "inactive": ["InactiveProduct", "LevelKit/Decor{}"]}},
+    "walker": {"template": "LevelKit/Box", "group": "Obstacles", "obstacle": true,
+               "walk": {"holder": {"components": [{"type": "SplinePath"}]}, "path": "SplinePath",
+                        "components": [{"type": "SplineFollower", "_spline": {"ref": ".."}, "_follow": false}, {"type": "KitWalk"}],
+                        "fields": {"speed": ["KitWalk", "_speed"], "pause": ["KitWalk", "_pause"],
+                                   "start": ["SplineFollower", "_startPercent"]},
+                        "limits": {"speed": [0.4, 1.6], "pause": [0, 6], "start": [0, 1], "reach": 2}}},
     "finish": {"template": "LevelKit/Finish"},
     "checkout": {"template": "LevelKit/Checkout"}
   },
@@ -240,6 +255,46 @@ TEST_F(LevelBuilderTest, RacksFillTheirRowsAndLieAlongTheChordVariantsTakeTurns)
     EXPECT_EQ(Validate(b.scene), std::vector<std::string>{});
 }
 
+// A walking piece hangs under a holder carrying its path in world space; the
+// kind's walk components come with the recipe's speed, pause and start, and
+// an alternate copy walks the mirrored way.
+TEST_F(LevelBuilderTest, AWalkBecomesAPathHolderAndTheWalkersFields) {
+    json recipe = json::parse(RECIPE);
+    recipe["pieces"] = json::parse(R"([{"kind": "walker", "at": 6, "offset": -1,
+        "walk": {"path": [[2, 2], [4, 2]], "speed": 0.8, "pause": 1.5, "start": 0.5},
+        "repeat": {"count": 2, "every": 8, "alternate": true}},
+        {"kind": "shelf", "at": 10, "side": "left", "pattern": "oo-o"}])");
+    tools::BuiltLevel b = Builder().Build(recipe, "walk.json");
+    EXPECT_EQ(b.walkers, 2);
+    const json& placed = (*Child(b.scene["objects"][0], "Obstacles"))["children"];
+    ASSERT_EQ(placed.size(), 2u);
+    const float side[] = {1.f, -1.f};
+    for (size_t i = 0; i < 2; ++i) {
+        const json& holder = placed[i];
+        ASSERT_EQ(holder["children"].size(), 1u);
+        const json& walker = holder["children"][0];
+        EXPECT_EQ(holder["name"], walker["name"].get<std::string>() + " Walk");
+        EXPECT_FALSE(holder.contains("transform")); // the path is in world space
+        const json& points = holder["components"][0]["_points"];
+        ASSERT_EQ(points.size(), 3u);
+        const float at = 6.f + 8.f * static_cast<float>(i);
+        const float want[3][2] = {{-side[i], at}, {side[i], at + 2.f}, {side[i], at + 4.f}};
+        for (size_t k = 0; k < 3; ++k) {
+            EXPECT_NEAR(points[k]["position"][0].get<float>(), want[k][0], 1e-3f) << i << "/" << k;
+            EXPECT_NEAR(points[k]["position"][2].get<float>(), want[k][1], 1e-3f) << i << "/" << k;
+        }
+        ExpectAt(walker, -side[i], at, 0.f);
+        const json& components = walker["components"];
+        ASSERT_EQ(components.size(), 2u);
+        EXPECT_EQ(components[0]["type"], "SplineFollower");
+        EXPECT_EQ(components[0]["_spline"]["ref"], "..");
+        EXPECT_EQ(components[0]["_startPercent"], 0.5);
+        EXPECT_EQ(components[1]["_speed"], 0.8);
+        EXPECT_EQ(components[1]["_pause"], 1.5);
+    }
+    EXPECT_EQ(Validate(b.scene), std::vector<std::string>{});
+}
+
 TEST_F(LevelBuilderTest, BadRecipesAreRefusedNamingWhereAndWhat) {
     struct Case {
         const char* name;
@@ -266,6 +321,22 @@ TEST_F(LevelBuilderTest, BadRecipesAreRefusedNamingWhereAndWhat) {
         {"rows on a box", R"({"pieces": [{"kind": "box", "at": 2, "rows": {}}]})", "/pieces/0/rows", "no shelf rows"},
         {"repeat count", R"({"pieces": [{"kind": "box", "at": 2, "repeat": {"count": 0}}]})", "/pieces/0/repeat/count",
          "whole number"},
+        {"a box walking", R"({"pieces": [{"kind": "box", "at": 2, "walk": {"path": [[1, 0]]}}]})", "/pieces/0/walk",
+         "does not walk"},
+        {"walk without path", R"({"pieces": [{"kind": "walker", "at": 2, "walk": {"speed": 1}}]})", "/pieces/0/walk/path",
+         "expected a list of [along, right] points"},
+        {"walk point", R"({"pieces": [{"kind": "walker", "at": 2, "walk": {"path": [[1]]}}]})", "/pieces/0/walk/path/0",
+         "expected a point [along, right]"},
+        {"walk into the racks", R"({"pieces": [{"kind": "walker", "at": 2, "offset": 1, "walk": {"path": [[1, 0], [2, 1.5]]}}]})",
+         "/pieces/0/walk/path/1", "walks out of the aisle (2.5 m from the centre line, at most 2)"},
+        {"walk standing still", R"({"pieces": [{"kind": "walker", "at": 2, "walk": {"path": [[0.2, 0.2]]}}]})",
+         "/pieces/0/walk/path/0", "within half a metre"},
+        {"walk too fast", R"({"pieces": [{"kind": "walker", "at": 2, "walk": {"path": [[1, 0]], "speed": 4}}]})",
+         "/pieces/0/walk/speed", "speed must be 0.4 to 1.6"},
+        {"walk pause", R"({"pieces": [{"kind": "walker", "at": 2, "walk": {"path": [[1, 0]], "pause": -1}}]})",
+         "/pieces/0/walk/pause", "pause must be 0 to 6"},
+        {"walk key", R"({"pieces": [{"kind": "walker", "at": 2, "walk": {"path": [[1, 0]], "sped": 1}}]})",
+         "/pieces/0/walk/sped", "unknown key"},
     };
     for (const Case& c : cases) {
         json recipe = json::parse(RECIPE);

@@ -5,7 +5,10 @@ namespace {
 
 // Model matrix and colour come from uniforms, or per instance when
 // INSTANCED is defined (the instance colour then stands in for the
-// material's, so materials differing only in colour share a draw); normals use M * S^-2 so non-uniform scale stays right.
+// material's, so materials differing only in colour share a draw), or, when
+// PARTS is defined, from a block of matrices indexed by each vertex's part
+// (meshes merged from small parts keep their vertices on the GPU and only
+// the parts' placements are sent again when they move); normals use M * S^-2 so non-uniform scale stays right.
 const char* LIT_VS = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -17,6 +20,9 @@ layout(location = 5) in vec4 aModel1;
 layout(location = 6) in vec4 aModel2;
 layout(location = 7) in vec4 aModel3;
 layout(location = 8) in vec4 aInstanceColor;
+#elif defined(PARTS)
+layout(location = 9) in float aPart;
+layout(std140) uniform uPartsBlock { mat4 uParts[MAX_PARTS]; };
 #else
 uniform mat4 uModel;
 #endif
@@ -34,6 +40,9 @@ void main() {
 #ifdef INSTANCED
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vTint = aInstanceColor;
+#elif defined(PARTS)
+    mat4 model = uParts[int(aPart + 0.5)];
+    vTint = vec4(1.0);
 #else
     mat4 model = uModel;
     vTint = vec4(1.0);
@@ -124,6 +133,9 @@ layout(location = 5) in vec4 aModel1;
 layout(location = 6) in vec4 aModel2;
 layout(location = 7) in vec4 aModel3;
 layout(location = 8) in vec4 aInstanceColor;
+#elif defined(PARTS)
+layout(location = 9) in float aPart;
+layout(std140) uniform uPartsBlock { mat4 uParts[MAX_PARTS]; };
 #else
 uniform mat4 uModel;
 #endif
@@ -137,6 +149,9 @@ void main() {
 #ifdef INSTANCED
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vTint = aInstanceColor;
+#elif defined(PARTS)
+    mat4 model = uParts[int(aPart + 0.5)];
+    vTint = vec4(1.0);
 #else
     mat4 model = uModel;
     vTint = vec4(1.0);
@@ -260,6 +275,9 @@ layout(location = 4) in vec4 aModel0;
 layout(location = 5) in vec4 aModel1;
 layout(location = 6) in vec4 aModel2;
 layout(location = 7) in vec4 aModel3;
+#elif defined(PARTS)
+layout(location = 9) in float aPart;
+layout(std140) uniform uPartsBlock { mat4 uParts[MAX_PARTS]; };
 #else
 uniform mat4 uModel;
 #endif
@@ -267,6 +285,8 @@ uniform mat4 uViewProj;
 void main() {
 #ifdef INSTANCED
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+#elif defined(PARTS)
+    mat4 model = uParts[int(aPart + 0.5)];
 #else
     mat4 model = uModel;
 #endif
@@ -333,5 +353,13 @@ const char* BuiltinShaders::Name(ShaderKind kind) {
     }
     return "lit";
 }
+
+namespace BuiltinShaders {
+bool HasPartsVariant(ShaderKind kind) {
+    return kind == ShaderKind::Lit || kind == ShaderKind::Unlit || kind == ShaderKind::ShadowCaster;
+}
+const char* PartsDefines() { return "#define PARTS 1\n#define MAX_PARTS 256\n"; }
+static_assert(MAX_MERGED_PARTS == 256, "PartsDefines spells the count out");
+} // namespace BuiltinShaders
 
 } // namespace engine

@@ -8,6 +8,7 @@
 namespace game {
 
 const int NPCModelController::IDLE_INDEX = engine::Animator::StringToHash("IdleIndex");
+const int NPCModelController::WALK = engine::Animator::StringToHash("Walk");
 
 void NPCModelController::Reflect(engine::Reflector& r) {
     r.Field("_animator", &NPCModelController::_animator).Field("_ragdoll", &NPCModelController::_ragdoll);
@@ -22,6 +23,11 @@ void NPCModelController::Awake() {
 void NPCModelController::Start() {
     if (IDLE_ANIMATIONS_COUNT != 0 && _animator)
         _animator->SetInteger(IDLE_INDEX, engine::Random::Range(0, IDLE_ANIMATIONS_COUNT));
+}
+
+void NPCModelController::SetWalking(bool walking) {
+    _walking = walking;
+    if (_animator) _animator->SetBool(WALK, walking);
 }
 
 void NPCModelController::EnableRagdoll(const engine::Vector3& point, float strength) {

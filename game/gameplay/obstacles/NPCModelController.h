@@ -1,5 +1,6 @@
 #pragma once
-// Animation driver of a shopper: picks its idle variant when first active and
+// Animation driver of a shopper: picks its idle variant when first active,
+// switches between the walk and the idle while the shopper strolls, and
 // hands the body over to the ragdoll when the shopper is knocked over.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
@@ -18,12 +19,17 @@ class NPCModelController : public engine::Behaviour {
 
 public:
     static const int IDLE_INDEX;
+    static const int WALK;
     static constexpr int IDLE_ANIMATIONS_COUNT = 1;
 
     static void Reflect(engine::Reflector& r);
 
     // Switches the animator off, then lets the ragdoll fall along `point`.
     void EnableRagdoll(const engine::Vector3& point, float strength);
+
+    // The walk cycle while true, the idle while false.
+    void SetWalking(bool walking);
+    bool IsWalking() const { return _walking; }
 
     engine::Animator* GetAnimator() const { return _animator.Get(); }
     Ragdoll* GetRagdoll() const { return _ragdoll.Get(); }
@@ -36,6 +42,7 @@ protected:
 private:
     engine::Ref<engine::Animator> _animator;
     engine::Ref<Ragdoll> _ragdoll;
+    bool _walking = false;
 };
 
 } // namespace game

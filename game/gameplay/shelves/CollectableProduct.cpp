@@ -36,6 +36,7 @@ bool CollectableProduct::CanInteract() const {
 void CollectableProduct::Interact(PlayerCharacter& character) {
     if (_shine) _shine->Stop(true);
     IsCollected = true;
+    TakeOffShelf();
     _collectedBy = engine::Ref<PlayerCharacter>(&character);
     CenterObject();
     character.CollectProduct(*this);

@@ -31,6 +31,7 @@ bool ThrowableProduct::CanInteract() const {
 void ThrowableProduct::Interact(PlayerCharacter& character) {
     GetTransform().SetParent(nullptr, true);
     _interacted = true;
+    TakeOffShelf();
     float xOffset = engine::Random::Range(_minMaxXOffset.x, _minMaxXOffset.y);
     float zOffset = engine::Random::Range(_minMaxZOffset.x, _minMaxZOffset.y);
 

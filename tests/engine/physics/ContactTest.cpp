@@ -57,6 +57,64 @@ TEST_F(ContactTest, KinematicCapsuleThroughATriggerEntersAndExitsOnce) {
     EXPECT_EQ(zoneProbe->Count("exit"), 1);
 }
 
+TEST_F(ContactTest, RestingBodyAndTriggerSleepKeepTheirContactAndWakeWhenMoved) {
+    WalkTo(0.f);
+    ASSERT_EQ(zoneProbe->Count("enter"), 1);
+    Rigidbody* body = walker->GetComponent<Rigidbody>();
+    EXPECT_FALSE(body->IsSleeping());
+    Step(150); // three seconds without moving: both rest
+    EXPECT_TRUE(body->IsSleeping());
+    EXPECT_EQ(zoneProbe->events.size(), 1u) << "resting inside is still inside";
+    // Pairs made anew by a layer matrix change are checked again, not lost.
+    Physics::IgnoreLayerCollision(20, 21);
+    Step(2);
+    EXPECT_EQ(zoneProbe->events.size(), 1u);
+    // A jump out wakes it: the exit comes with the next step.
+    walker->GetTransform().SetPosition({4.f, 0.f, 0.f});
+    Step();
+    EXPECT_FALSE(body->IsSleeping());
+    EXPECT_EQ(zoneProbe->Count("exit"), 1);
+    Step(150);
+    walker->GetTransform().SetPosition({0.f, 0.f, 0.f});
+    Step();
+    EXPECT_EQ(zoneProbe->Count("enter"), 2);
+    // A resting trigger that moves onto a resting body finds it as well.
+    WalkTo(-4.f);
+    Step(150);
+    ASSERT_EQ(zoneProbe->Count("exit"), 2);
+    zone->GetTransform().SetPosition({-4.f, 0.f, 0.f});
+    Step();
+    EXPECT_EQ(zoneProbe->Count("enter"), 3);
+}
+
+TEST_F(ContactTest, TriggerDoesNotSenseItsOwnParts) {
+    // Kinematic boxes made under a parent (pairs are judged when they form).
+    auto part = [](const std::string& name, GameObject& parent, const Vector3& pos) {
+        auto* go = GameObject::Create(name);
+        go->GetTransform().SetParent(&parent.GetTransform(), false);
+        go->GetTransform().SetPosition(pos);
+        go->AddComponent<BoxCollider>()->SetSize(Vector3(0.4f));
+        go->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        return go;
+    };
+    // A crate under the zone's object (an obstacle's trigger and its parts).
+    ContactProbe* crateProbe = Probe(*part("Crate", *zone, {0.f, 0.f, 0.f}));
+    // A trigger carried by the walker and a box riding on the walker.
+    auto* reach = GameObject::Create("Reach");
+    reach->GetTransform().SetParent(&walker->GetTransform(), false);
+    auto* reachBox = reach->AddComponent<BoxCollider>();
+    reachBox->SetSize(Vector3(1.f));
+    reachBox->SetIsTrigger(true);
+    ContactProbe* reachProbe = Probe(*reach);
+    part("Load", *walker, {-4.f, 0.f, 0.f});
+    WalkTo(0.f);
+    EXPECT_EQ(crateProbe->Count("enter"), 1) << "the walker reaches the crate";
+    for (const auto& e : zoneProbe->events) EXPECT_NE(e.other, "Crate");
+    for (const auto& e : reachProbe->events) EXPECT_NE(e.other, "Load");
+    EXPECT_GE(reachProbe->Count("enter"), 1) << "the crate is no part of the walker";
+    EXPECT_GE(zoneProbe->Count("enter"), 2) << "the walker and what it carries";
+}
+
 TEST_F(ContactTest, DisabledColliderExitsAtOnceAndHearsNothingMore) {
     WalkTo(0.f);
     ASSERT_EQ(zoneProbe->Count("enter"), 1);

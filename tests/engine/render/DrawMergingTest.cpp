@@ -85,53 +85,59 @@ TEST_F(DrawMerging, SmallPartsOfOneLookShareADrawAndLookTheSame) {
 }
 
 // What rests is sent to the GPU once: merged parts and instance data drawn
-// again unchanged upload nothing, and a part that moves is merged apart from
-// the resting ones, so only the moving one is sent again, frame after frame.
-TEST_F(DrawMerging, RestingPartsAreUploadedOnceAndAMovingOneAlone) {
+// again unchanged upload nothing. A part that moves sends its matrix again,
+// never its vertices or those of the resting parts merged with it, and a
+// moving instance sends its own instance data alone; the picture is the one
+// drawn without merging.
+TEST_F(DrawMerging, RestingPartsAreUploadedOnceAndMovingOnesSendOnlyWhereTheyStand) {
     Camera* cam = Row();
     auto pooled = Lit({0.3f, 0.6f, 0.9f, 1.f});
     pooled->SetEnableInstancing(true);
-    for (int i = 0; i < 12; ++i)
-        Shape("Stock", Primitives::Shared(PrimitiveType::Box), pooled, {-2.75f + 0.5f * static_cast<float>(i), 1.8f, 6.f})
-            ->GetTransform()
-            .SetLocalScale(Vector3(0.3f));
-    // Enough resting parts of the row's look for them to keep a draw apart.
+    std::vector<GameObject*> stock;
+    for (int i = 0; i < 12; ++i) {
+        stock.push_back(Shape("Stock", Primitives::Shared(PrimitiveType::Box), pooled,
+                              {-2.75f + 0.5f * static_cast<float>(i), 1.8f, 6.f}));
+        stock.back()->GetTransform().SetLocalScale(Vector3(0.3f));
+    }
     for (int i = 0; i < 24; ++i)
         Shape("Rest", Primitives::Shared(PrimitiveType::Sphere), Lit({0.9f, 0.5f, 0.2f + 0.02f * static_cast<float>(i), 1.f}),
               {-2.75f + 0.25f * static_cast<float>(i), 2.4f, 7.f})
             ->GetTransform()
             .SetLocalScale(Vector3(0.2f));
-    ASSERT_GE(24 * Primitives::Shared(PrimitiveType::Sphere)->VertexCount(), 2048);
     for (int i = 0; i < 4; ++i) Draw(*cam); // kept storage is made on the second sight
     EXPECT_EQ(RenderSystem::LastFrameStats().uploadedBytes, 0) << RenderSystem::LastFrameStats().Describe();
     Picture still = Draw(*cam);
     EXPECT_EQ(RenderSystem::LastFrameStats().uploadedBytes, 0);
 
-    // The first two of the row: a cylinder and a box of one look.
+    // The first two of the row (a cylinder and a box of one look) and one
+    // box of the stock move, frame after frame.
     std::vector<GameObject*> parts;
     for (GameObject* go : SceneManager::ActiveScene().RootObjects())
         if (go->Name() == "Part" && parts.size() < 2) parts.push_back(go);
     ASSERT_EQ(parts.size(), 2u);
+    parts.push_back(stock[5]);
     std::vector<Vector3> home;
     for (GameObject* go : parts) home.push_back(go->GetTransform().Position());
-    int64_t moving = 0;
     for (int f = 0; f < 4; ++f) {
         for (size_t k = 0; k < parts.size(); ++k)
             parts[k]->GetTransform().SetPosition(home[k] + Vector3(0.f, 0.01f * static_cast<float>(f + 1), 0.f));
         Draw(*cam);
-        moving = RenderSystem::LastFrameStats().uploadedBytes;
-        EXPECT_GT(moving, 0);
+        const RenderStats& st = RenderSystem::LastFrameStats();
+        // Seen by the camera and the shadow pass: two matrices and one
+        // instance in each.
+        EXPECT_GT(st.Uploaded(UploadKind::Merged), 0) << st.Describe();
+        EXPECT_LE(st.Uploaded(UploadKind::Merged), 2 * 2 * static_cast<int64_t>(sizeof(Matrix4x4))) << st.Describe();
+        EXPECT_GT(st.Uploaded(UploadKind::KeptInstances), 0) << st.Describe();
+        EXPECT_LE(st.Uploaded(UploadKind::KeptInstances), 2 * 80) << st.Describe();
+        EXPECT_EQ(st.uploadedBytes, st.Uploaded(UploadKind::Merged) + st.Uploaded(UploadKind::KeptInstances)) << st.Describe();
     }
-    // The two moving parts with the few resting parts of the row at most
-    // (vertices and indices, in the view and in the shadow pass), never the
-    // many resting spheres.
-    int64_t bytes = 0;
-    for (PrimitiveType t : {PrimitiveType::Cylinder, PrimitiveType::Box})
-        bytes += 7 * (static_cast<int64_t>(Primitives::Shared(t)->VertexCount()) * 36 + Primitives::Shared(t)->IndexCount() * 4);
-    const Mesh& sphere = *Primitives::Shared(PrimitiveType::Sphere);
-    const int64_t spheres = 24 * (static_cast<int64_t>(sphere.VertexCount()) * 36 + sphere.IndexCount() * 4);
-    EXPECT_LE(moving, 2 * bytes) << RenderSystem::LastFrameStats().Describe();
-    EXPECT_LT(moving, spheres);
+    // Where they stand now is where they are drawn.
+    Picture moved = Draw(*cam);
+    RenderSystem::SetMergingEnabled(false);
+    RenderSystem::SetInstancingEnabled(false);
+    EXPECT_LT(Differing(Draw(*cam), moved), 200);
+    RenderSystem::SetMergingEnabled(true);
+    RenderSystem::SetInstancingEnabled(true);
     // Back where they were, the picture is the one drawn before.
     for (size_t k = 0; k < parts.size(); ++k) parts[k]->GetTransform().SetPosition(home[k]);
     EXPECT_LT(Differing(Draw(*cam), still), 50);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Layers.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -203,6 +207,36 @@ TEST_F(ShelvesTest, AKnockOffProductFallsBesideTheRunnerOnce) {
     runner->GetTransform().Find("RightSensor")->GetGameObject().GetComponent<PlayerProductSensor>()->OnTriggerEnter(
         *product->GetComponent<Collider>());
     EXPECT_FALSE(product->IsFalling());
+}
+
+TEST_F(ShelvesTest, TakenProductsLeaveTheHandSensorsReach) {
+    // The game's own layers and physics settings: the hand sensors feel the
+    // products and shelves and nothing else.
+    Resources::SetRoot(TROLLEON_TEST_RESOURCES);
+    ASSERT_TRUE(Layers::DefineFromResources());
+    auto settings = Resources::ReadBytes("physics.json");
+    ASSERT_TRUE(settings);
+    Physics::ApplySettings(nlohmann::json::parse(settings->begin(), settings->end()), "physics.json");
+    Resources::SetRoot(TROLLEON_TEST_FIXTURES "/resources");
+    const int sensor = Layers::NameToLayer("Sensor"), loose = Layers::NameToLayer("LooseProduct");
+    ASSERT_GE(sensor, 0);
+    ASSERT_GE(loose, 0);
+    for (const char* felt : {"Product", "Shelf"}) EXPECT_FALSE(Physics::GetIgnoreLayerCollision(sensor, Layers::NameToLayer(felt))) << felt;
+    for (const char* unfelt : {"LooseProduct", "Obstacle", "Ground", "Player", "Default"})
+        EXPECT_TRUE(Physics::GetIgnoreLayerCollision(sensor, Layers::NameToLayer(unfelt))) << unfelt;
+
+    auto* runner = SpawnRunner();
+    auto* collected = Product();
+    auto* thrown = Spawn<ThrowableProduct>("Gameplay/Throwable", {-2.f, 1.2f, 4.f});
+    Frame();
+    const int onShelf = collected->GetGameObject().Layer();
+    EXPECT_NE(onShelf, loose);
+    collected->Interact(*runner);
+    thrown->Interact(*runner);
+    EXPECT_EQ(collected->GetGameObject().Layer(), loose);
+    EXPECT_EQ(thrown->GetGameObject().Layer(), loose);
+    // Only the product's own object moves: its model keeps the camera's layer.
+    EXPECT_EQ(collected->GetTransform().Find("Model")->GetGameObject().Layer(), 0);
 }
 
 TEST_F(ShelvesTest, TheFallArcIsAQuadraticCurveOverTheMidpoint) {
