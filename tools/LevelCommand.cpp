@@ -164,15 +164,15 @@ int Build(const std::vector<std::string>& args) {
     if (!problems.empty()) return 1;
 
     const auto obstacleKinds = builder.ObstacleKinds();
-    if (!quiet) std::printf("%-6s %-9s %8s %6s  %s\n", "level", "type", "track m", "slots", "obstacles");
+    if (!quiet) std::printf("%-6s %-9s %8s %6s %7s  %s\n", "level", "type", "track m", "slots", "walkers", "obstacles");
     for (const auto& [id, level] : built) {
         WriteText(fs::path(output) / (tools::LevelBuilder::SceneName(id) + ".scene.json"), level.scene.dump(1) + "\n");
         if (quiet) continue;
         std::string kinds;
         for (const auto& [kind, n] : level.kinds)
             if (obstacleKinds.count(kind)) kinds += (kinds.empty() ? "" : ", ") + kind + " " + std::to_string(n);
-        std::printf("%-6d %-9s %8.1f %6d  %s\n", id, level.type.c_str(), level.trackLength, level.collectableSlots,
-                    kinds.c_str());
+        std::printf("%-6d %-9s %8.1f %6d %7d  %s\n", id, level.type.c_str(), level.trackLength, level.collectableSlots,
+                    level.walkers, kinds.c_str());
     }
     std::printf("built %zu levels into %s\n", built.size(), output.c_str());
     return 0;

@@ -4,7 +4,7 @@
 // CPU time, so a busy machine does not inflate it), the physics step, draw
 // calls, triangles and bytes uploaded to the GPU per frame, the number of
 // scene objects, peak memory, and the start-up time from process start to the
-// main window shown.
+// main window shown (with a time server that refuses at once: no network).
 //
 //   trolleon_framebench [--level N] [--seconds S] [--no-render] [--resources DIR]
 //   trolleon_framebench --all-levels [--jobs J] [--seconds S] [--no-render] [--resources DIR]
@@ -35,6 +35,7 @@
 #include "game/autoplay/AutoplayBot.h"
 #include "game/core/G.h"
 #include "game/level/Level.h"
+#include "game/persistence/NetTime.h"
 #include "game/ui/framework/WindowsController.h"
 #include "game/ui/windows/main/MainWindow.h"
 
@@ -92,6 +93,10 @@ Result RunLevel(const Options& o) {
     options.dataDir = data.string();
     options.resourcesDir = o.resources;
     if (!engine::Engine::Init(options)) std::exit(1);
+    // This machine has no network: the time server is one that refuses at
+    // once, as a phone without network is told, rather than a name lookup
+    // that may hang for seconds and measure the machine, not the game.
+    game::NetTime::SetServer("http://127.0.0.1:1/", 2000, 1000);
     if (o.level >= 0) game::G::SetFirstLevelOverride(o.level);
     auto* bot = engine::GameObject::Create("Bot");
     engine::SceneManager::DontDestroyOnLoad(bot);

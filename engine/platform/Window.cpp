@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "engine/core/PlatformLog.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
@@ -12,6 +14,9 @@ namespace {
 SDL_Window* g_window = nullptr;
 SDL_GLContext g_context = nullptr;
 bool g_minimised = false;
+// A press that went down on a side bar: its moves and its release are not
+// the game's either.
+bool g_pressOnBar = false;
 
 KeyCode MapKey(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
@@ -37,18 +42,50 @@ KeyCode MapKey(SDL_Keycode k) {
 void UpdateScreen() {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(g_window, &w, &h);
-    if (w > 0 && h > 0) Screen::SetSize(w, h);
+    if (w > 0 && h > 0) Screen::SetDrawableSize(w, h);
 }
 
-// Window coordinates (top-left origin, window units) to screen pixels (bottom-left).
-Vector2 ToScreen(int x, int y) {
+// Window coordinates (top-left origin, window units) to drawable pixels (bottom-left).
+Vector2 ToDrawable(float x, float y) {
     int ww = 1, wh = 1;
     SDL_GetWindowSize(g_window, &ww, &wh);
-    float sx = static_cast<float>(Screen::Width()) / static_cast<float>(ww);
-    float sy = static_cast<float>(Screen::Height()) / static_cast<float>(wh);
-    return {x * sx, Screen::Height() - y * sy};
+    float sx = static_cast<float>(Screen::DrawableWidth()) / static_cast<float>(std::max(1, ww));
+    float sy = static_cast<float>(Screen::DrawableHeight()) / static_cast<float>(std::max(1, wh));
+    return {x * sx, static_cast<float>(Screen::DrawableHeight()) - y * sy};
 }
+
+enum class Pointer { Down, Move, Up };
+
+// A pointer event at a drawable point, handed to the game in its own pixels.
+// Presses on the side bars of a wide window do nothing, and neither do the
+// moves and the release of such a press.
+void Feed(Pointer kind, const Vector2& drawable, int button) {
+    Vector2 p;
+    const bool inside = Screen::DrawableToScreen(drawable, p);
+    switch (kind) {
+    case Pointer::Down:
+        if (button == 0) g_pressOnBar = !inside;
+        if (inside) Input::InjectPointerDown(p, button);
+        break;
+    case Pointer::Move:
+        if (!g_pressOnBar) Input::InjectPointerMove(p);
+        break;
+    case Pointer::Up:
+        if (button == 0 && g_pressOnBar) {
+            g_pressOnBar = false;
+            break;
+        }
+        Input::InjectPointerUp(p, button);
+        break;
+    }
+}
+
+int ButtonIndex(Uint8 b) { return b == SDL_BUTTON_LEFT ? 0 : b == SDL_BUTTON_RIGHT ? 1 : 2; }
 } // namespace
+
+void Window::FeedPointer(int kind, float drawableX, float drawableY, int button) {
+    Feed(kind == 0 ? Pointer::Down : kind == 1 ? Pointer::Move : Pointer::Up, {drawableX, drawableY}, button);
+}
 
 namespace {
 // One attempt at a window and context with `samples` MSAA samples (0: none).
@@ -120,8 +157,8 @@ void Window::Close() {
 bool Window::IsOpen() { return g_window != nullptr; }
 SDL_Window* Window::Handle() { return g_window; }
 
-int Window::DrawableWidth() { return Screen::Width(); }
-int Window::DrawableHeight() { return Screen::Height(); }
+int Window::DrawableWidth() { return Screen::DrawableWidth(); }
+int Window::DrawableHeight() { return Screen::DrawableHeight(); }
 
 WindowEvents Window::PumpEvents() {
     WindowEvents out;
@@ -144,22 +181,23 @@ WindowEvents Window::PumpEvents() {
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which != SDL_TOUCH_MOUSEID)
-                Input::InjectPointerDown(ToScreen(e.button.x, e.button.y), e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2);
+                Feed(Pointer::Down, ToDrawable(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), ButtonIndex(e.button.button));
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which != SDL_TOUCH_MOUSEID)
-                Input::InjectPointerUp(ToScreen(e.button.x, e.button.y), e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2);
+                Feed(Pointer::Up, ToDrawable(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), ButtonIndex(e.button.button));
             break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID) Input::InjectPointerMove(ToScreen(e.motion.x, e.motion.y));
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                Feed(Pointer::Move, ToDrawable(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), 0);
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            Vector2 p{e.tfinger.x * Screen::Width(), (1.f - e.tfinger.y) * Screen::Height()};
-            if (e.type == SDL_FINGERDOWN) Input::InjectPointerDown(p);
-            else if (e.type == SDL_FINGERUP) Input::InjectPointerUp(p);
-            else Input::InjectPointerMove(p);
+            // Fingers come as shares of the window.
+            Vector2 p{e.tfinger.x * static_cast<float>(Screen::DrawableWidth()),
+                      (1.f - e.tfinger.y) * static_cast<float>(Screen::DrawableHeight())};
+            Feed(e.type == SDL_FINGERDOWN ? Pointer::Down : e.type == SDL_FINGERUP ? Pointer::Up : Pointer::Move, p, 0);
             break;
         }
         case SDL_KEYDOWN:

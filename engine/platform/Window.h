@@ -23,9 +23,13 @@ public:
     static WindowEvents PumpEvents();
     static void Present();
     static SDL_Window* Handle();
-    // Size of the drawable in pixels (differs from the window size on high-DPI screens).
+    // Size of the drawable in pixels (differs from the window size on high-DPI
+    // screens, and from the game's screen in a window with side bars).
     static int DrawableWidth();
     static int DrawableHeight();
+    // A pointer event at a point of the drawable (pixels from the bottom
+    // left) as the window's own events arrive: kind 0 down, 1 move, 2 up.
+    static void FeedPointer(int kind, float drawableX, float drawableY, int button = 0);
 };
 
 } // namespace engine

@@ -2,10 +2,18 @@
 
 #include <GLES3/gl3.h>
 
+#include <string>
+
 namespace engine {
 namespace {
+// Triangles a software renderer gets between flushes: a densest level's
+// drawn run peaks at 1.5 GiB unflushed, about 0.7 GiB flushed this often.
+constexpr int64_t SOFTWARE_FLUSH_TRIANGLES = 10000;
+
 struct DeviceState {
     bool ready = false;
+    int64_t flushTriangles = 0; // 0: never flushed mid-frame
+    int64_t trianglesSinceFlush = 0;
     uint32_t generation = 1;
     RenderStats stats;
     int blend = -1;
@@ -40,6 +48,15 @@ void GraphicsDevice::OnContextCreated() {
     glFrontFace(GL_CW);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    // A software renderer keeps every triangle handed to it since the last
+    // flush in memory until it rasterises them: it gets them in bounded
+    // batches. (A phone's tiled GPU must not be flushed mid-frame.)
+    const GLubyte* renderer = glGetString(GL_RENDERER);
+    const std::string name = renderer ? reinterpret_cast<const char*>(renderer) : "";
+    d.flushTriangles = 0;
+    d.trianglesSinceFlush = 0;
+    if (name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos)
+        d.flushTriangles = SOFTWARE_FLUSH_TRIANGLES;
 }
 
 void GraphicsDevice::OnContextDestroyed() {
@@ -66,6 +83,14 @@ void GraphicsDevice::CountDraw(int triangles, int instances, bool shadowPass) {
     if (shadowPass) ++s.shadowDrawCalls;
     s.triangles += triangles * instances;
     if (shadowPass) s.shadowTriangles += triangles * instances;
+    DeviceState& d = D();
+    if (d.flushTriangles > 0) {
+        d.trianglesSinceFlush += static_cast<int64_t>(triangles) * instances;
+        if (d.trianglesSinceFlush >= d.flushTriangles) {
+            glFlush();
+            d.trianglesSinceFlush = 0;
+        }
+    }
 }
 
 void GraphicsDevice::CountUpload(size_t bytes, UploadKind kind) {

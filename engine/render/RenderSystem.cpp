@@ -132,6 +132,7 @@ struct State {
     int viewStamp = 0;
     // The reduced-resolution target of the screen cameras, while a frame draws into it.
     float screenScale = 1.f;
+    Color barColor{0.f, 0.f, 0.f, 1.f};
     std::unique_ptr<RenderTexture> scaledScreen;
     RenderTexture* screenTarget = nullptr;
     int screenTargetWidth = 0, screenTargetHeight = 0;
@@ -902,8 +903,15 @@ void RenderSystem::RenderCamera(Camera& camera) {
     }
     int x = static_cast<int>(px.x), y = static_cast<int>(px.y), w = static_cast<int>(px.z), h = static_cast<int>(px.w);
     if (w <= 0 || h <= 0) return;
-    GraphicsDevice::SetViewport(x, y, w, h);
     bool partial = x != 0 || y != 0 || w != fullWidth || h != fullHeight;
+    if (!camera.TargetTexture() && !s.screenTarget) {
+        // The game's area of a window with side bars.
+        const Rect area = Screen::Viewport();
+        x += static_cast<int>(area.x);
+        y += static_cast<int>(area.y);
+        partial = partial || Screen::HasBars();
+    }
+    GraphicsDevice::SetViewport(x, y, w, h);
     GraphicsDevice::SetScissor(partial, x, y, w, h);
     if (camera.ClearFlags() != CameraClearFlags::Nothing) {
         GraphicsDevice::SetDepth(true, true);
@@ -936,7 +944,8 @@ void StretchToScreen(RenderTexture& picture, int width, int height) {
         s.blitGeneration = GraphicsDevice::ContextGeneration();
     }
     GraphicsDevice::BindFramebuffer(0);
-    GraphicsDevice::SetViewport(0, 0, width, height);
+    const Rect area = Screen::Viewport();
+    GraphicsDevice::SetViewport(static_cast<int>(area.x), static_cast<int>(area.y), width, height);
     GraphicsDevice::SetScissor(false);
     GraphicsDevice::SetDepth(false, false);
     GraphicsDevice::SetBlend(BlendMode::Opaque);
@@ -970,6 +979,18 @@ void RenderSystem::RenderFrame() {
     });
     State& s = S();
     const int sw = Screen::Width(), sh = Screen::Height();
+    const Rect area = Screen::Viewport();
+    if (Screen::HasBars()) {
+        // The side bars of a wide window, in the game's colour; the game's
+        // area is cleared by its cameras.
+        GraphicsDevice::BindFramebuffer(0);
+        GraphicsDevice::SetViewport(0, 0, Screen::DrawableWidth(), Screen::DrawableHeight());
+        GraphicsDevice::SetScissor(false);
+        GraphicsDevice::SetDepth(true, true);
+        const Color& c = s.barColor;
+        glClearColor(c.r, c.g, c.b, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     s.screenTarget = nullptr;
     s.screenTargetWidth = sw;
     s.screenTargetHeight = sh;
@@ -990,12 +1011,14 @@ void RenderSystem::RenderFrame() {
     if (s.screenTarget && screenDrawn) StretchToScreen(*s.screenTarget, sw, sh);
     s.screenTarget = nullptr;
     GraphicsDevice::BindFramebuffer(0);
-    GraphicsDevice::SetViewport(0, 0, sw, sh);
+    GraphicsDevice::SetViewport(static_cast<int>(area.x), static_cast<int>(area.y), sw, sh);
     if (!screenDrawn) {
         // Nothing drew the screen: clear it rather than show stale memory.
         GraphicsDevice::SetDepth(true, true);
+        GraphicsDevice::SetScissor(Screen::HasBars(), static_cast<int>(area.x), static_cast<int>(area.y), sw, sh);
         glClearColor(0.f, 0.f, 0.f, 1.f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        GraphicsDevice::SetScissor(false);
     }
     std::vector<Overlay> overlays = S().overlays; // an overlay may remove itself
     for (const Overlay& o : overlays) o.draw();
@@ -1021,6 +1044,8 @@ void RenderSystem::SetScreenRenderScale(float scale) {
     if (S().screenScale >= 1.f) S().scaledScreen.reset();
 }
 float RenderSystem::ScreenRenderScale() { return S().screenScale; }
+void RenderSystem::SetBarColor(const Color& color) { S().barColor = color; }
+const Color& RenderSystem::BarColor() { return S().barColor; }
 int RenderSystem::ScreenTargetWidth() { return S().screenTargetWidth; }
 int RenderSystem::ScreenTargetHeight() { return S().screenTargetHeight; }
 
@@ -1032,6 +1057,7 @@ void RenderSystem::OnShutdown() {
     RenderSettings::Reset();
     State& s = S();
     s.screenScale = 1.f;
+    s.barColor = Color{0.f, 0.f, 0.f, 1.f};
     s.scaledScreen.reset();
     GraphicsDevice::DeleteVertexArray(s.blitVao, s.blitGeneration);
     s.looks.clear();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/math/Color.h"
 #include "engine/platform/Subsystem.h"
 #include "engine/render/RenderStats.h"
 
@@ -52,6 +53,10 @@ public:
     // The size the screen cameras drew at in the last frame.
     static int ScreenTargetWidth();
     static int ScreenTargetHeight();
+
+    // The colour of the side bars of a window wider than the game's area.
+    static void SetBarColor(const Color& color);
+    static const Color& BarColor();
 
     // Switch for comparisons (benchmarks): instanced materials drawn one by one.
     static void SetInstancingEnabled(bool enabled);

@@ -17,8 +17,9 @@ namespace engine {
 Picture Screenshot::Capture() {
     Picture p;
     if (!GraphicsDevice::IsReady()) return p;
-    p.width = Screen::Width();
-    p.height = Screen::Height();
+    // The whole window, side bars included.
+    p.width = Screen::DrawableWidth();
+    p.height = Screen::DrawableHeight();
     p.rgba.resize(static_cast<size_t>(p.width) * static_cast<size_t>(p.height) * 4);
     GraphicsDevice::BindFramebuffer(0);
     glReadPixels(0, 0, p.width, p.height, GL_RGBA, GL_UNSIGNED_BYTE, p.rgba.data());

@@ -1,5 +1,7 @@
 #include "engine/ui/UiRenderer.h"
 
+#include "engine/platform/Screen.h"
+
 #include <GLES3/gl3.h>
 #include <SDL.h>
 
@@ -219,7 +221,9 @@ void UiRenderer::Draw(const UiFrame& f, int width, int height) {
     GlState& g = G();
     g.drawCalls = 0;
     if (f.batches.empty() || width <= 0 || height <= 0 || !Ensure()) return;
-    glViewport(0, 0, width, height);
+    // The game's area of the window (offset between side bars in a wide window).
+    const GLint ox = static_cast<GLint>(Screen::Viewport().x), oy = static_cast<GLint>(Screen::Viewport().y);
+    glViewport(ox, oy, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
@@ -253,7 +257,7 @@ void UiRenderer::Draw(const UiFrame& f, int width, int height) {
     for (const UiBatch& b : f.batches) {
         if (b.clipped) {
             glEnable(GL_SCISSOR_TEST);
-            glScissor(GLint(b.clip.x), GLint(b.clip.y), GLsizei(std::max(0.f, b.clip.width)),
+            glScissor(ox + GLint(b.clip.x), oy + GLint(b.clip.y), GLsizei(std::max(0.f, b.clip.width)),
                       GLsizei(std::max(0.f, b.clip.height)));
         } else {
             glDisable(GL_SCISSOR_TEST);

@@ -1,7 +1,6 @@
 #include "engine/ui/UiSystem.h"
 
 #include "engine/platform/Screen.h"
-#include "engine/platform/Window.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiRenderer.h"
@@ -17,9 +16,9 @@ void UiSystem::OnLateUpdate() {
 }
 
 void UiSystem::OnRender() {
-    int w = Window::IsOpen() ? Window::DrawableWidth() : Screen::Width();
-    int h = Window::IsOpen() ? Window::DrawableHeight() : Screen::Height();
-    UiRenderer::RenderAll(w, h);
+    // The game's screen: the canvases are laid out in it, whatever side bars
+    // a wide window has around it.
+    UiRenderer::RenderAll(Screen::Width(), Screen::Height());
 }
 
 void UiSystem::OnShutdown() { EventSystem::Reset(); }

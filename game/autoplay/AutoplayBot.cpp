@@ -18,6 +18,7 @@
 #include "game/gameplay/obstacles/ShopperWalk.h"
 #include "game/gameplay/player/PlayerCharacter.h"
 #include "game/gameplay/shelves/CollectableProduct.h"
+#include "game/gameplay/shelves/ShelfStock.h"
 #include "game/gameplay/track/PlayerInput.h"
 #include "game/gameplay/track/PlayerMovement.h"
 #include "game/level/Level.h"
@@ -144,8 +145,12 @@ void AutoplayBot::Look(PlayerCharacter& character, std::vector<Seen>& out) {
     if (frameLevel != _cachedLevel) {
         _cachedLevel = frameLevel;
         _products.clear();
+        _stocks.clear();
         _obstacles.clear();
-        for (auto* p : engine::SceneManager::FindObjectsOfType<CollectableProduct>()) _products.emplace_back(p);
+        // Shelf products wait in their shelves' stock until the runner is near.
+        for (auto* stock : engine::SceneManager::FindObjectsOfType<ShelfStock>()) _stocks.emplace_back(stock);
+        for (auto* p : engine::SceneManager::FindObjectsOfType<CollectableProduct>())
+            if (!p->GetComponentInParent<ShelfStock>()) _products.emplace_back(p);
         for (auto* o : engine::SceneManager::FindObjectsOfType<BaseObstacle>()) {
             Watched w{engine::Ref<BaseObstacle>(o), {}, engine::Ref<ShopperWalk>(o->GetGameObject().GetComponent<ShopperWalk>())};
             for (engine::Collider* c : o->GetGameObject().GetComponentsInChildren<engine::Collider>(true))
@@ -162,6 +167,8 @@ void AutoplayBot::Look(PlayerCharacter& character, std::vector<Seen>& out) {
         if (ahead < -0.5f || ahead > kLookAhead) return;
         out.push_back({glm::dot(d, right), ahead, halfWidth, obstacle});
     };
+    for (auto& ref : _stocks)
+        if (ShelfStock* stock = ref.Get()) stock->ForEachCollectable([&](const engine::Vector3& p) { place(p, 0.f, false); });
     for (auto& ref : _products) {
         CollectableProduct* p = ref.Get();
         if (!p || p->IsCollected || p->IsDropped || !p->CanInteract()) continue;

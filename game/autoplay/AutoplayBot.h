@@ -19,6 +19,7 @@ namespace game {
 
 class BaseObstacle;
 class CollectableProduct;
+class ShelfStock;
 class PlayerCharacter;
 class ShopperWalk;
 class Window;
@@ -61,7 +62,8 @@ private:
     float _windowSeenFor = 0.f;
     const Window* _lastTop = nullptr;
     int _cachedLevel = -1;
-    std::vector<engine::Ref<CollectableProduct>> _products;
+    std::vector<engine::Ref<ShelfStock>> _stocks;
+    std::vector<engine::Ref<CollectableProduct>> _products; // not on a shelf
     // Each obstacle with its colliders, gathered once per level (inactive ones
     // too, in the order a walk of its children meets them).
     struct Watched {

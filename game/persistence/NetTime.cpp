@@ -22,6 +22,21 @@ struct ServerSettings {
 
 std::mutex g_mutex;
 ServerSettings g_server;
+
+// The last ask of the server: its answer as an offset from the steady clock
+// (which the player cannot set), or that it failed.
+struct Remembered {
+    bool asked = false;
+    bool answered = false;
+    std::chrono::steady_clock::time_point at{};
+    NetTime::Clock::duration offset{}; // server time minus the steady clock
+};
+Remembered g_remembered;
+// An answer holds for a while (the steady clock carries it on); a failure
+// for a shorter while, so that a start without network waits once, not once
+// for every reward that asks.
+constexpr auto ANSWER_HOLDS = std::chrono::minutes(10);
+constexpr auto FAILURE_HOLDS = std::chrono::seconds(60);
 NetTime::Source g_source;
 NetTime::Source g_deviceClock;
 
@@ -123,6 +138,7 @@ std::optional<NetTime::TimePoint> NetTime::QueryServer(const std::string& url, l
 }
 
 NetTime::TimePoint NetTime::GetTime() {
+    bool failed = false;
     Source source;
     ServerSettings server;
     {
@@ -131,7 +147,30 @@ NetTime::TimePoint NetTime::GetTime() {
         server = g_server;
     }
     if (source) return source();
-    if (auto t = QueryServer(server.url, server.timeoutMs, server.connectTimeoutMs)) return *t;
+    const auto now = std::chrono::steady_clock::now();
+    const auto steady = std::chrono::duration_cast<Clock::duration>(now.time_since_epoch());
+    {
+        std::lock_guard lock(g_mutex);
+        const Remembered& r = g_remembered;
+        if (r.asked && now - r.at < (r.answered ? std::chrono::steady_clock::duration(ANSWER_HOLDS)
+                                                : std::chrono::steady_clock::duration(FAILURE_HOLDS))) {
+            if (r.answered) return TimePoint(r.offset + steady);
+            failed = true;
+        }
+    }
+    if (failed) return DeviceNow();
+    std::optional<TimePoint> t = QueryServer(server.url, server.timeoutMs, server.connectTimeoutMs);
+    {
+        std::lock_guard lock(g_mutex);
+        // A server changed meanwhile is asked afresh next time.
+        if (g_server.url == server.url) {
+            g_remembered.asked = true;
+            g_remembered.answered = t.has_value();
+            g_remembered.at = now;
+            if (t) g_remembered.offset = t->time_since_epoch() - steady;
+        }
+    }
+    if (t) return *t;
     Log::Error("Can't connect with google.");
     return DeviceNow();
 }
@@ -158,11 +197,13 @@ NetTime::TimePoint NetTime::DeviceNow() {
 void NetTime::SetServer(const std::string& url, long timeout_ms, long connect_timeout_ms) {
     std::lock_guard lock(g_mutex);
     g_server = {url, timeout_ms, connect_timeout_ms};
+    g_remembered = Remembered{};
 }
 
 void NetTime::ResetServer() {
     std::lock_guard lock(g_mutex);
     g_server = ServerSettings{};
+    g_remembered = Remembered{};
 }
 
 std::string NetTime::ServerUrl() {

@@ -4,6 +4,11 @@
 // rewards along by changing the device clock. Falls back to the device clock
 // (after logging an error) whenever the server cannot be asked.
 //
+// The server is asked once for many callers: its answer is carried on by the
+// steady clock for ten minutes, and a failed ask stands for a minute (the
+// device clock answers meanwhile), so the rewards, the ads and the start-up
+// do not each wait for the network.
+//
 // Time points are instants (system_clock); shown in the device's local time
 // zone wherever they are turned into text.
 #include <chrono>
@@ -20,7 +25,8 @@ public:
     using TimePoint = Clock::time_point;
     using Source = std::function<TimePoint()>;
 
-    // Blocks the caller for at most the request's time-out.
+    // Blocks the caller for at most the request's time-out, when the server
+    // is asked at all.
     static TimePoint GetTime();
 
     // Replaces the whole query (tests, tools, a game without network); an
@@ -30,7 +36,8 @@ public:
     static void SetDeviceClock(Source clock);
     static TimePoint DeviceNow();
 
-    // The server and time-outs; the build settings by default.
+    // The server and time-outs; the build settings by default. Either call
+    // forgets the last answer.
     static void SetServer(const std::string& url, long timeout_ms, long connect_timeout_ms);
     static void ResetServer();
     static std::string ServerUrl();

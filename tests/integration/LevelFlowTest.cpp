@@ -6,7 +6,10 @@
 #include "engine/platform/Engine.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/RectTransform.h"
 #include "game/camera/CameraManager.h"
+#include "game/gameplay/pile/PlayerCart.h"
 #include "game/gameplay/track/PlayerMovement.h"
 #include "game/level/GameLoop.h"
 #include "game/level/Session.h"
@@ -254,6 +257,56 @@ TEST_F(LevelFlowTest, SteeringUnderThePauseCardNeitherMovesTheRunnerNorDropsTheC
     EXPECT_FALSE(Visible<PauseWindow>());
     EXPECT_FLOAT_EQ(input->OffsetInput(), offset);
     EXPECT_NEAR(movement->CharacterTransform()->LocalPosition().x, lateral, 1e-3f);
+}
+
+// The main window over the start view at every phone shape: the runner and
+// his cart (every renderer of theirs, by its bounds as the camera sees them)
+// stand clear above the row of upgrades, and the row does not hide them.
+TEST_F(LevelFlowTest, TheRunnerAndCartStandClearOfTheUpgradesOnTheMainWindow) {
+    Level* level = BootToLevel();
+    ASSERT_NE(level, nullptr);
+    // One start view, the screen's shape changed under it as a resized
+    // window would: the canvases and the camera's width follow.
+    const struct { int w, h; } shapes[] = {{405, 720}, {360, 780}, {360, 800}, {600, 800}};
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
+        engine::Screen::SetSize(shape.w, shape.h);
+        Frames(20);
+        engine::Camera* camera = CameraManager::Main();
+        ASSERT_NE(camera, nullptr);
+        // The screen rectangle of what is drawn of the runner and the cart.
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        int drawn = 0;
+        for (engine::GameObject* root : {&level->Character()->GetGameObject(), &level->Character()->Cart()->GetGameObject()})
+            for (engine::Renderer* r : root->GetComponentsInChildren<engine::Renderer>()) {
+                if (!r->GetGameObject().ActiveInHierarchy() || !r->Enabled()) continue;
+                const engine::Bounds b = r->WorldBounds();
+                const engine::Vector3 lo = b.Min(), hi = b.Max();
+                for (int k = 0; k < 8; ++k) {
+                    const engine::Vector3 c(k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z);
+                    const engine::Vector3 p = camera->WorldToScreenPoint(c);
+                    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+                }
+                ++drawn;
+            }
+        ASSERT_GT(drawn, 0);
+        EXPECT_GT(x0, 0.f);
+        EXPECT_LT(x1, static_cast<float>(shape.w));
+        EXPECT_LT(y1, static_cast<float>(shape.h));
+        auto* main = Windows()->GetWindow<MainWindow>();
+        ASSERT_TRUE(main && main->IsVisible());
+        int buffs = 0;
+        for (engine::RectTransform* t : main->GetGameObject().GetComponentsInChildren<engine::RectTransform>()) {
+            if (t->GetGameObject().Name().rfind("Buff:", 0) != 0 || !t->GetGameObject().ActiveInHierarchy()) continue;
+            ++buffs;
+            const auto k = t->GetWorldCorners();
+            const bool apart = k[2].x <= x0 || k[0].x >= x1 || k[2].y <= y0 || k[0].y >= y1;
+            EXPECT_TRUE(apart) << t->GetGameObject().Name() << " (" << k[0].x << ", " << k[0].y << " to " << k[2].x << ", " << k[2].y
+                               << ") covers the runner and cart (" << x0 << ", " << y0 << " to " << x1 << ", " << y1 << ")";
+        }
+        EXPECT_EQ(buffs, 3);
+    }
+    engine::Screen::SetSize(405, 720);
 }
 
 } // namespace

@@ -42,6 +42,17 @@ void CollectableProduct::Interact(PlayerCharacter& character) {
     character.CollectProduct(*this);
 }
 
+void CollectableProduct::AdoptShine(engine::ParticleSystem& shine) {
+    shine.GetTransform().SetParent(&GetTransform(), true);
+    _shine = engine::Ref<engine::ParticleSystem>(&shine);
+}
+
+engine::ParticleSystem* CollectableProduct::ReleaseShine() {
+    engine::ParticleSystem* shine = _shine.Get();
+    _shine.Reset();
+    return shine;
+}
+
 void CollectableProduct::CenterObject() {
     if (!_mesh || !_mesh->SharedMesh()) return;
     _mesh->GetTransform().SetLocalPosition(-_mesh->SharedMesh()->GetBounds().center);

@@ -39,6 +39,12 @@ public:
     // scales about the middle of its model.
     void CenterObject();
 
+    // A shine kept by its shelf while the product was still stock: it becomes
+    // this product's own (a child of it, where it already is).
+    void AdoptShine(engine::ParticleSystem& shine);
+    // Hands the shine back (the product goes back into its shelf's stock).
+    engine::ParticleSystem* ReleaseShine();
+
     engine::Rigidbody* Body() const { return _rb.Get(); }
     engine::MeshFilter* Model() const { return _mesh.Get(); }
 

@@ -12,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/gameplay/shelves/BaseProduct.h"
+#include "game/gameplay/shelves/ShelfStock.h"
 
 namespace game {
 
@@ -83,6 +84,8 @@ void RuntimeTemplate::Destroy() {
 
 void ProductShelf::Awake() { Spline(); }
 
+ShelfStock* ProductShelf::Stock() const { return GetComponent<ShelfStock>(); }
+
 engine::SplinePath* ProductShelf::Spline() const {
     if (!_spline) _spline = engine::Ref<engine::SplinePath>(GetComponentInChildren<engine::SplinePath>(true));
     return _spline.Get();
@@ -127,15 +130,40 @@ void ProductShelf::ConstructProducts(engine::GameObject& staticObjectRoot, Mater
     RuntimeTemplate inactiveTpl(*engine::InstantiateTemplate(InactiveProduct->GetGameObject(), nullptr));
     activeTpl.WithFixedMaterials(materialPool);
     inactiveTpl.WithFixedMaterials(materialPool);
-    if (!active) {
-        // Copies of a decoration shelf are stripped anyway: strip the working
-        // copies once so thousands of copies never wake a body or a shine.
-        activeTpl.Strip();
-        inactiveTpl.Strip();
-    }
-
     engine::Transform& shelf = GetTransform();
     const engine::Quaternion shelfRotation = shelf.Rotation();
+    auto place = [&](const RuntimeTemplate& tpl, const engine::SplineSample& sample, engine::Vector3& position,
+                     engine::Vector3& scale, engine::Quaternion& rotation) {
+        position = sample.position + sample.Rotation() * tpl.TR->LocalPosition();
+        scale = tpl.TR->LocalScale() * sample.size;
+        rotation = shelfRotation * tpl.TR->LocalRotation();
+    };
+    if (active) {
+        // Live products wait in the shelf's stock until the runner reaches
+        // for them; the collectables' shine stands on its own meanwhile.
+        engine::GameObject* shineTpl = nullptr;
+        if (auto* shine = activeTpl.GO->GetComponentInChildren<engine::ParticleSystem>(true)) {
+            shineTpl = engine::InstantiateTemplate(shine->GetGameObject(), nullptr);
+            engine::World::DestroyImmediate(&shine->GetGameObject());
+        }
+        ShelfStock* stock = Stock();
+        if (!stock) stock = GetGameObject().AddComponent<ShelfStock>();
+        stock->Begin(activeTpl, inactiveTpl, shineTpl);
+        ForEach(*spline, _productDistance, Pattern, [&](int i, char symbol, const engine::SplineSample& sample) {
+            if (symbol == ' ') return;
+            const bool collectable = symbol != '-';
+            engine::Vector3 position, scale;
+            engine::Quaternion rotation;
+            place(collectable ? activeTpl : inactiveTpl, sample, position, scale, rotation);
+            stock->AddSlot(i, collectable, position, rotation, scale);
+        });
+        return;
+    }
+    // Copies of a decoration shelf are stripped anyway: strip the working
+    // copies once so thousands of copies never wake a body or a shine.
+    activeTpl.Strip();
+    inactiveTpl.Strip();
+
     ForEach(*spline, _productDistance, Pattern, [&](int i, char symbol, const engine::SplineSample& sample) {
         if (symbol == ' ') return;
         const RuntimeTemplate& tpl = symbol == '-' ? inactiveTpl : activeTpl;
@@ -143,11 +171,13 @@ void ProductShelf::ConstructProducts(engine::GameObject& staticObjectRoot, Mater
         RuntimeTemplate copy = tpl.Duplicate(&shelf);
         copy.GO->SetName(engine::Format("Product ({0})", i));
         copy.TR->SetParent(nullptr, false);
-        copy.TR->SetPosition(sample.position + sample.Rotation() * tpl.TR->LocalPosition());
-        copy.TR->SetLocalScale(tpl.TR->LocalScale() * sample.size);
-        copy.TR->SetRotation(shelfRotation * tpl.TR->LocalRotation());
-        if (active) copy.TR->SetParent(&shelf, true);
-        else copy.SetStatic(staticObjectRoot);
+        engine::Vector3 position, scale;
+        engine::Quaternion rotation;
+        place(tpl, sample, position, scale, rotation);
+        copy.TR->SetPosition(position);
+        copy.TR->SetLocalScale(scale);
+        copy.TR->SetRotation(rotation);
+        copy.SetStatic(staticObjectRoot);
     });
 
     activeTpl.Destroy();

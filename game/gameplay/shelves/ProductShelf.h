@@ -3,7 +3,8 @@
 // pattern, spaced evenly along the spline at its front edge. " " leaves a
 // slot empty, "-" places the inactive product, any other character the
 // active one. A shelf with something to collect (or forced active) keeps its
-// products live; the others become static decoration.
+// products live, as its ShelfStock until the runner reaches for them; the
+// others become static decoration.
 //
 // Template fields: "ActiveProduct", "InactiveProduct" (product templates),
 // "ForceActive", "Pattern", "_productDistance" (half the slot spacing). The
@@ -26,6 +27,7 @@ class Mesh;
 namespace game {
 
 class BaseProduct;
+class ShelfStock;
 
 using MaterialPool = std::map<const engine::Material*, std::shared_ptr<engine::Material>>;
 
@@ -72,6 +74,9 @@ public:
     static std::shared_ptr<engine::Material> GetSharedMaterial(const std::shared_ptr<engine::Material>& assetMaterial,
                                                               MaterialPool& materialPool);
     float ProductDistance() const { return _productDistance; }
+    // The live products of an active shelf once it is filled (null before,
+    // and on a decoration shelf).
+    ShelfStock* Stock() const;
     engine::SplinePath* Spline() const;
 
     void Awake() override;

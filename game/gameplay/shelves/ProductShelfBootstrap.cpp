@@ -3,6 +3,11 @@
 #include "engine/core/Reflection.h"
 
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "game/gameplay/player/HandController.h"
+#include "game/gameplay/player/PlayerCharacter.h"
+#include "game/gameplay/player/PlayerProductSensor.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshCombine.h"
@@ -24,8 +29,10 @@ void ProductShelfBootstrap::Start() {
     root->GetTransform().SetParent(&GetTransform(), true);
     _staticObjectRoot = engine::Ref<engine::GameObject>(root);
 
-    for (ProductShelf* shelf : engine::SceneManager::FindObjectsOfType<ProductShelf>())
+    for (ProductShelf* shelf : engine::SceneManager::FindObjectsOfType<ProductShelf>()) {
         shelf->ConstructProducts(*root, _materialPool);
+        if (ShelfStock* stock = shelf->Stock()) _stocks.emplace_back(stock);
+    }
     // The racks' fixed parts never move either: they batch with the decoration.
     for (ShelfFrame* frame : engine::SceneManager::FindObjectsOfType<ShelfFrame>())
         frame->GetTransform().SetParent(&root->GetTransform(), true);
@@ -35,6 +42,32 @@ void ProductShelfBootstrap::Start() {
         return;
     }
     CombineMeshes();
+}
+
+void ProductShelfBootstrap::FindSensors() {
+    _sensors.clear();
+    _sensorsLookedUpAt = engine::Time::UnscaledTime();
+    for (PlayerCharacter* runner : engine::SceneManager::FindObjectsOfType<PlayerCharacter>()) {
+        auto add = [&](engine::Component& c) {
+            for (engine::Collider* col : c.GetGameObject().GetComponents<engine::Collider>())
+                if (col->IsTrigger()) _sensors.emplace_back(col);
+        };
+        for (PlayerProductSensor* s : runner->GetGameObject().GetComponentsInChildren<PlayerProductSensor>(true)) add(*s);
+        for (HandController* h : runner->GetGameObject().GetComponentsInChildren<HandController>(true)) add(*h);
+    }
+}
+
+void ProductShelfBootstrap::FixedUpdate() {
+    if (_stocks.empty()) return;
+    std::erase_if(_sensors, [](const engine::Ref<engine::Collider>& c) { return !c; });
+    if (_sensors.empty() && engine::Time::UnscaledTime() - _sensorsLookedUpAt >= 1.f) FindSensors();
+    _sensorBoxes.clear();
+    for (const auto& ref : _sensors) {
+        engine::Collider* c = ref.Get();
+        if (c->Enabled() && c->GetGameObject().ActiveInHierarchy()) _sensorBoxes.push_back(c->GetBounds());
+    }
+    for (const auto& stock : _stocks)
+        if (stock) stock->Feel(_sensorBoxes);
 }
 
 void ProductShelfBootstrap::CombineMeshes() {

@@ -22,6 +22,7 @@
 #include "game/gameplay/player/PlayerCharacter.h"
 #include "game/gameplay/shelves/CollectableProduct.h"
 #include "game/gameplay/shelves/ProductShelfBootstrap.h"
+#include "game/gameplay/shelves/ShelfStock.h"
 #include "game/gameplay/track/PlayerMovement.h"
 #include "game/gameplay/track/PlayerTrack.h"
 #include "game/services/Sound.h"
@@ -70,8 +71,14 @@ TEST_F(RunAisle, StockedShelvesFeedThePileOfASteeredRun) {
     ASSERT_NE(bootstrap, nullptr);
     ASSERT_NE(bootstrap->StaticObjectRoot(), nullptr);
     EXPECT_EQ(bootstrap->StaticObjectRoot()->Name(), "Static products");
-    // Three stocked patterns of collectables: 10 apples, 16 oranges, 12 cereal boxes.
-    EXPECT_EQ(SceneManager::FindObjectsOfType<CollectableProduct>().size(), 38u);
+    // Three stocked patterns of collectables: 10 apples, 16 oranges, 12 cereal
+    // boxes, waiting in their shelves' stock: only those near the runner are
+    // objects yet.
+    size_t collectables = 0;
+    for (const auto& stock : bootstrap->Stocks())
+        for (const auto& slot : stock->Slots()) collectables += slot.collectable ? 1 : 0;
+    EXPECT_EQ(collectables, 38u);
+    EXPECT_LT(SceneManager::FindObjectsOfType<CollectableProduct>().size(), 10u);
 
     player->Launch(*track);
     Frames(20);

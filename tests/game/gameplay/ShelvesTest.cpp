@@ -10,12 +10,16 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Primitives.h"
 #include "game/gameplay/player/PlayerProductSensor.h"
 #include "game/gameplay/shelves/MathfHelper.h"
 #include "game/gameplay/shelves/ProductShelf.h"
 #include "game/gameplay/shelves/ProductShelfBootstrap.h"
 #include "game/gameplay/shelves/ShelfFrame.h"
+#include "game/gameplay/shelves/ShelfStock.h"
 #include "game/gameplay/shelves/ThrowableProduct.h"
 #include "tests/game/gameplay/RunFixture.h"
 
@@ -64,32 +68,103 @@ TEST_F(ShelvesTest, SlotsLieTwiceTheProductDistanceApartUntilTheSplineEnds) {
     }
 }
 
-TEST_F(ShelvesTest, AnActiveShelfKeepsLiveProductsInItsSlots) {
+TEST_F(ShelvesTest, AnActiveShelfStocksItsSlotsAndMakesEachTheProductItStandsFor) {
     ProductShelf* shelf = Shelf("AB -C", {3.f, 1.f, 0.f});
+    shelf->ActiveProduct = Ref<BaseProduct>(Resources::LoadTemplate("Gameplay/ShiningProduct")->GetComponent<BaseProduct>());
     GameObject* root = GameObject::Create("Static products");
     shelf->ConstructProducts(*root, pool);
-    auto placed = Placed(shelf->GetTransform());
-    ASSERT_EQ(placed.size(), 4u);
+    EXPECT_TRUE(Placed(shelf->GetTransform()).empty()) << "no product is an object before it is reached";
+    EXPECT_EQ(root->GetTransform().ChildCount(), 0);
+    ShelfStock* stock = shelf->Stock();
+    ASSERT_NE(stock, nullptr);
+    ASSERT_EQ(stock->Slots().size(), 4u);
+    // Each collectable's shine already stands where the product will be.
+    int shines = 0;
+    for (Transform* c : shelf->GetTransform().Children()) shines += c->GetGameObject().GetComponent<ParticleSystem>() ? 1 : 0;
+    EXPECT_EQ(shines, 3);
+    // The stock draws every slot's model: one item per part and material.
+    DrawList list;
+    const Camera& camera = *GameObject::Create("Camera")->AddComponent<Camera>();
+    stock->Collect(list, camera);
+    EXPECT_EQ(list.Items().size(), 4u);
+    EXPECT_TRUE(list.Items()[0].material->EnableInstancing());
+    EXPECT_TRUE(stock->CastShadows());
+
     const char* names[] = {"Product (0)", "Product (1)", "Product (3)", "Product (4)"};
     const float z[] = {0.f, 2.f, 6.f, 8.f};
+    std::vector<GameObject*> made;
     for (size_t i = 0; i < 4; ++i) {
-        GameObject& go = placed[i]->GetGameObject();
+        BaseProduct* product = stock->Make(i);
+        ASSERT_NE(product, nullptr);
+        GameObject& go = product->GetGameObject();
+        made.push_back(&go);
         EXPECT_EQ(go.Name(), names[i]);
-        EXPECT_NEAR(Vec3::Distance(placed[i]->Position(), Vector3(3.f, 1.f, z[i])), 0.f, 1e-3f);
+        EXPECT_EQ(go.GetTransform().Parent(), &shelf->GetTransform());
+        EXPECT_NEAR(Vec3::Distance(go.GetTransform().Position(), Vector3(3.f, 1.f, z[i])), 0.f, 1e-3f);
         // "-" takes the inactive template (here a knock-off product), live on an active shelf.
         EXPECT_EQ(go.GetComponent<ThrowableProduct>() != nullptr, i == 2) << i;
         EXPECT_EQ(go.GetComponent<CollectableProduct>() != nullptr, i != 2) << i;
         EXPECT_NE(go.GetComponent<Rigidbody>(), nullptr);
+        EXPECT_EQ(go.GetComponentInChildren<ParticleSystem>() != nullptr, i != 2) << "the shine moves in: " << i;
         auto* renderer = go.GetComponentInChildren<MeshRenderer>();
         ASSERT_NE(renderer, nullptr);
         EXPECT_TRUE(renderer->SharedMaterial()->EnableInstancing());
         EXPECT_TRUE(renderer->CastShadows());
+        EXPECT_EQ(stock->Make(i), product) << "made once";
     }
-    EXPECT_EQ(root->GetTransform().ChildCount(), 0);
+    list.Clear();
+    stock->Collect(list, camera);
+    EXPECT_TRUE(list.Items().empty()) << "products draw themselves";
     // One pooled copy per source material, shared by every product drawn with it.
     EXPECT_EQ(pool.size(), 2u);
-    EXPECT_EQ(placed[0]->GetGameObject().GetComponentInChildren<MeshRenderer>()->SharedMaterial(),
-              placed[1]->GetGameObject().GetComponentInChildren<MeshRenderer>()->SharedMaterial());
+    EXPECT_EQ(made[0]->GetComponentInChildren<MeshRenderer>()->SharedMaterial(),
+              made[1]->GetComponentInChildren<MeshRenderer>()->SharedMaterial());
+}
+
+TEST_F(ShelvesTest, SensorsNearASlotMakeItAProductAndAnUntouchedOneGoesBackWhenTheyLeave) {
+    ProductShelf* shelf = Shelf("AA", {3.f, 1.f, 0.f});
+    shelf->ActiveProduct = Ref<BaseProduct>(Resources::LoadTemplate("Gameplay/ShiningProduct")->GetComponent<BaseProduct>());
+    GameObject* root = GameObject::Create("Static products");
+    shelf->ConstructProducts(*root, pool);
+    ShelfStock* stock = shelf->Stock();
+    ASSERT_NE(stock, nullptr);
+    using State = ShelfStock::SlotState;
+    auto sensorAt = [](const Vector3& c) { return std::vector<Bounds>{Bounds(c, Vector3(1.f))}; };
+    stock->Feel(sensorAt({0.f, 1.f, 0.f})); // 2.5 m from the first slot's box
+    EXPECT_EQ(stock->StockedCount(), 2u);
+    stock->Feel(sensorAt({1.5f, 1.f, 0.f})); // within a metre of it
+    ASSERT_EQ(stock->Slots()[0].state, State::Live);
+    EXPECT_EQ(stock->Slots()[1].state, State::Stocked);
+    auto* product = dynamic_cast<CollectableProduct*>(stock->Slots()[0].product.Get());
+    ASSERT_NE(product, nullptr);
+    ParticleSystem* shine = product->GetComponentInChildren<ParticleSystem>();
+    ASSERT_NE(shine, nullptr);
+    // Still near (hysteresis), then gone: the product goes back into the stock.
+    stock->Feel(sensorAt({1.f, 1.f, 0.f}));
+    EXPECT_EQ(stock->Slots()[0].state, State::Live);
+    stock->Feel(sensorAt({-2.f, 1.f, 0.f}));
+    EXPECT_EQ(stock->Slots()[0].state, State::Stocked);
+    Frame();
+    EXPECT_TRUE(Placed(shelf->GetTransform()).empty());
+    EXPECT_EQ(stock->Slots()[0].shine.Get(), shine) << "the same shine, back on the shelf";
+    EXPECT_EQ(shine->GetTransform().Parent(), &shelf->GetTransform());
+    EXPECT_TRUE(shine->IsPlaying());
+    // A product taken is a product of its own for good.
+    auto* runner = SpawnRunner();
+    stock->Feel(sensorAt({1.5f, 1.f, 0.f}));
+    auto* taken = dynamic_cast<CollectableProduct*>(stock->Slots()[0].product.Get());
+    ASSERT_NE(taken, nullptr);
+    taken->Interact(*runner);
+    stock->Feel(sensorAt({-20.f, 1.f, 0.f}));
+    EXPECT_EQ(stock->Slots()[0].state, State::Taken);
+    Frame();
+    EXPECT_TRUE(taken->GetGameObject().IsAlive());
+    EXPECT_EQ(runner->CollectedProductsScore(), 1);
+    // What the bot may still take: the second slot, where it stands.
+    std::vector<Vector3> left;
+    stock->ForEachCollectable([&](const Vector3& p) { left.push_back(p); });
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_NEAR(Vec3::Distance(left[0], Vector3(3.f, 1.f, 2.f)), 0.f, 1e-3f);
 }
 
 TEST_F(ShelvesTest, ADecorationShelfBecomesStaticGeometry) {
@@ -113,7 +188,9 @@ TEST_F(ShelvesTest, ADecorationShelfBecomesStaticGeometry) {
     forced->ForceActive = true;
     GameObject* root = GameObject::Create("Static products");
     forced->ConstructProducts(*root, pool);
-    EXPECT_EQ(Placed(forced->GetTransform()).size(), 3u);
+    ASSERT_NE(forced->Stock(), nullptr);
+    EXPECT_EQ(forced->Stock()->Slots().size(), 3u);
+    EXPECT_EQ(root->GetTransform().ChildCount(), 0);
 }
 
 TEST_F(ShelvesTest, TheBootstrapStocksEveryShelfAndBatchesTheDecoration) {
@@ -140,7 +217,10 @@ TEST_F(ShelvesTest, TheBootstrapStocksEveryShelfAndBatchesTheDecoration) {
         ASSERT_NE(root, nullptr);
         EXPECT_EQ(root->Name(), "Static products");
         EXPECT_EQ(root->GetTransform().Parent(), &bootstrap->GetTransform());
-        EXPECT_EQ(SceneManager::FindObjectsOfType<CollectableProduct>().size(), 3u);
+        size_t collectables = 0;
+        for (const auto& stock : bootstrap->Stocks())
+            for (const auto& slot : stock->Slots()) collectables += slot.collectable ? 1 : 0;
+        EXPECT_EQ(collectables, 3u);
         EXPECT_EQ(Placed(root->GetTransform()).size(), 8u);
         if (mode == BatchingMode::MeshCombine) {
             auto* merged = root->GetComponent<MeshFilter>();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/ObjectLoader.h"
@@ -126,6 +127,31 @@ TEST_F(ShopperWalkTest, AHitStopsTheWalkForGoodAndFlingsTheCarriedBasket) {
     Step(120);
     EXPECT_EQ(follower->Percent(), percent);
     EXPECT_EQ(walk->PredictPosition(3.f), shopper->GetTransform().Position());
+}
+
+// The stocker carries three cartons stacked in its arms; a hit throws each
+// of them forward, apart from one another.
+TEST_F(ShopperWalkTest, TheStockersCartonsAllFlyOffOnAHit) {
+    PlayerCharacter* runner = Runner({0.f, 0.f, 0.f}, 10);
+    GameObject* stocker = Spawn("Obstacles/ShopperStocker", {0.f, 0.f, 2.5f}, Quat::Euler(0.f, 180.f, 0.f));
+    std::vector<Rigidbody*> cartons;
+    for (const char* name : {"Box", "Box2", "Box3"}) {
+        Transform* t = stocker->GetTransform().Find(name);
+        ASSERT_TRUE(t) << name;
+        cartons.push_back(t->GetGameObject().GetComponent<Rigidbody>());
+        ASSERT_TRUE(cartons.back() && cartons.back()->IsKinematic()) << name;
+    }
+    Step(10);
+    Walk(*runner, 1.8f);
+    ASSERT_TRUE(stocker->GetComponent<ObstacleCharacter>()->IsCollided);
+    Step(2);
+    for (Rigidbody* c : cartons) {
+        EXPECT_FALSE(c->IsKinematic()) << c->GetGameObject().Name();
+        EXPECT_GT(c->Velocity().z, 2.f) << c->GetGameObject().Name();
+    }
+    Step(60);
+    for (size_t i = 1; i < cartons.size(); ++i)
+        EXPECT_GT(Vec3::Distance(cartons[i]->Position(), cartons[i - 1]->Position()), 0.2f) << i;
 }
 
 } // namespace

@@ -158,6 +158,29 @@ TEST_F(NetTimeTest, FallsBackToTheDeviceClock) {
     EXPECT_TRUE(FellBack());
 }
 
+// Many callers in a row (the rewards and the ads at start-up) make one
+// request: the answer goes on with the steady clock, and a server that could
+// not be asked is not asked again at once.
+TEST_F(NetTimeTest, ServerIsAskedOnceForCallersInARow) {
+    {
+        LocalServer server(Reply("Date: Wed, 23 Dec 2026 03:36:45 GMT\r\n"));
+        NetTime::SetServer(server.Url(), 2000, 1000);
+        const auto first = NetTime::GetTime();
+        const auto second = NetTime::GetTime();
+        EXPECT_EQ(first, Utc(2026, 12, 23, 3, 36, 45));
+        EXPECT_GE(second, first);
+        EXPECT_LT(second - first, seconds(5));
+        EXPECT_EQ(server.Requests(), 1);
+        // A server set again is asked afresh.
+        NetTime::SetServer(server.Url(), 2000, 1000);
+        NetTime::GetTime();
+        EXPECT_EQ(server.Requests(), 2);
+    }
+    NetTime::SetServer("http://127.0.0.1:1/", 2000, 1000); // nothing listens there
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(NetTime::GetTime(), Utc(2020, 1, 2, 3, 4, 5));
+    EXPECT_TRUE(FellBack()); // one failed request, one error
+}
+
 TEST_F(NetTimeTest, SilentServerEndsAtTheTimeOut) {
     LocalServer server("");
     NetTime::SetServer(server.Url(), 300, 200);

@@ -130,6 +130,32 @@ TEST_F(GameScreens, CoinsCounterSetsUpItsCoinCountsUpAndFliesCoinsForThreeSecond
     EXPECT_TRUE(counter->GetScreenCoins()->Coins().empty()); // coins on their way are removed
 }
 
+// The win window's pay-out: coins credited, the flight to the counter, and
+// after its 3 s every window is hidden (the last coins may still be
+// counting up then). Shown again over the next level, the counter reads the
+// real coins at once, not a number short of them that counts up again.
+TEST_F(GameScreens, ACountUpCutShortByHidingTheCounterEndsOnTheRealCoins) {
+    Save::Inventory().AddConsumableItem(EnumConsumable::COIN, 120);
+    auto* counter = W->ShowWindow<CoinsCounterWindow>();
+    Frames(31);
+    ASSERT_EQ(counter->CoinsLabel()->GetText(), "120");
+    for (float hideAfter : {0.1f, 0.3f, 2.95f, 3.05f}) {
+        SCOPED_TRACE(hideAfter);
+        Save::Inventory().AddConsumableItem(EnumConsumable::COIN, 43);
+        const std::string coins = std::to_string(Save::Inventory().GetConsumableItemAmount(EnumConsumable::COIN));
+        counter->ShowScreenCoins();
+        counter->UpdateCoinCounter(); // a coin arriving just before the windows go
+        Seconds(hideAfter);
+        counter->Hide();
+        Frames(5);
+        counter->Show();
+        Frame();
+        EXPECT_EQ(counter->CoinsLabel()->GetText(), coins);
+        Seconds(1.f);
+        EXPECT_EQ(counter->CoinsLabel()->GetText(), coins);
+    }
+}
+
 TEST_F(GameScreens, WinWindowShowsTheScoreOffersSkipAfterThreeSecondsAndPaysOutOnSkip) {
     auto* win = W->ShowWindow<WinWindow>();
     ASSERT_NE(win, nullptr);

@@ -1,6 +1,7 @@
 // Every window at every phone shape the game is laid out for (16:9, two tall
-// phones, a tablet): the visible buttons and texts of the windows that show
-// together neither overlap one another nor leave the screen's safe area.
+// phones, a tablet) and in a landscape desktop window (the game's portrait
+// area between side bars): the visible buttons and texts of the windows that
+// show together neither overlap one another nor leave the screen's safe area.
 // A label inside its own button (or two parts of one button) is one control;
 // a text counts by the box its letters take, not by its whole layout box.
 #include <gtest/gtest.h>
@@ -15,7 +16,9 @@
 #include "engine/core/MemoryStream.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/Window.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -60,7 +63,8 @@ namespace {
 struct Shape {
     int width, height;
 };
-constexpr Shape SHAPES[] = {{405, 720}, {360, 780}, {360, 800}, {600, 800}};
+// Window sizes: four phone shapes and a landscape desktop window.
+constexpr Shape SHAPES[] = {{405, 720}, {360, 780}, {360, 800}, {600, 800}, {1280, 720}};
 
 struct Box {
     std::string what;
@@ -226,7 +230,9 @@ TEST_F(WindowShapes, NothingOverlapsOrLeavesTheSafeAreaAtAnyShape) {
         {"privacy information", [&] { W->ShowWindow<GDPRWindow>(); }, 1.f},
     };
     for (const Shape& shape : SHAPES) {
-        engine::Screen::SetSize(shape.width, shape.height);
+        engine::Screen::SetDrawableSize(shape.width, shape.height);
+        // The game's area: the whole window, or a portrait area of it.
+        EXPECT_LE(engine::Screen::Width(), engine::Screen::Height() * 3 / 4 + 1);
         for (const Set& s : sets) {
             W->CloseVisibleStack();
             Frames(30);
@@ -240,6 +246,56 @@ TEST_F(WindowShapes, NothingOverlapsOrLeavesTheSafeAreaAtAnyShape) {
     Frames(30);
     engine::Time::SetTimeScale(1.f);
     engine::World::Destroy(inputObject);
+}
+
+// A landscape window: the game is a portrait area centred between side bars.
+// The mouse reaches the game through the window's own pointer path: a click
+// at the window's centre presses the control at the game's centre, and
+// presses on the bars reach nothing (not even the dimmed background that a
+// press inside the game's area closes the quit question with).
+TEST_F(WindowShapes, ALandscapeWindowCentresThePortraitGameAndItsBarsTakeNoTouches) {
+    engine::Screen::SetDrawableSize(1280, 720);
+    ASSERT_EQ(engine::Screen::Width(), 540);
+    ASSERT_EQ(engine::Screen::Height(), 720);
+    EXPECT_EQ(engine::Screen::Viewport(), (engine::Rect{370.f, 0.f, 540.f, 720.f}));
+    auto click = [&](float x, float y) {
+        engine::Window::FeedPointer(0, x, y);
+        Frame();
+        const bool reached = engine::Input::GetMouseButton(0);
+        engine::Window::FeedPointer(2, x, y);
+        Frames(2);
+        return reached;
+    };
+
+    auto* pause = W->ShowWindow<PauseWindow>();
+    Frames(30);
+    for (float x : {20.f, 369.f, 911.f, 1270.f}) {
+        SCOPED_TRACE(x);
+        EXPECT_FALSE(click(x, 360.f));
+        EXPECT_TRUE(pause->IsVisible());
+    }
+    // The card's first control stands at the game's centre, so at the window's.
+    EXPECT_TRUE(click(640.f, 360.f));
+    Frames(30);
+    EXPECT_FALSE(W->IsWindowVisible<PauseWindow>());
+    engine::Time::SetTimeScale(1.f);
+
+    W->ShowWindow<QuitConfirmWindow>();
+    Frames(30);
+    EXPECT_FALSE(click(100.f, 40.f));
+    EXPECT_FALSE(click(1200.f, 700.f));
+    // A drag that starts on a bar and ends in the game presses nothing either.
+    engine::Window::FeedPointer(0, 300.f, 40.f);
+    Frame();
+    engine::Window::FeedPointer(1, 400.f, 40.f);
+    Frame();
+    EXPECT_FALSE(engine::Input::GetMouseButton(0));
+    engine::Window::FeedPointer(2, 400.f, 40.f);
+    Frames(30);
+    EXPECT_TRUE(W->IsWindowVisible<QuitConfirmWindow>());
+    EXPECT_TRUE(click(380.f, 40.f)); // the dimmed background, inside the game
+    Frames(30);
+    EXPECT_FALSE(W->IsWindowVisible<QuitConfirmWindow>());
 }
 
 } // namespace

@@ -67,6 +67,7 @@ void CoinsCounterWindow::OnShowed() {
 }
 
 void CoinsCounterWindow::OnHided() {
+    FinishCount();
     _cameraSamples.Dispose();
     if (_coinCamera) _coinCamera->GetGameObject().SetActive(false);
 }
@@ -76,7 +77,18 @@ void CoinsCounterWindow::OnEnable() {
     ICoinsCounter::Listen(this);
 }
 
+// Switched off mid-count (the win window hides every window as its coins
+// land), the counter settles on the number it was counting to: shown again,
+// it reads the real coins instead of counting up once more from short of them.
+void CoinsCounterWindow::FinishCount() {
+    if (!_counting) return;
+    _counting = false;
+    StopRoutine(_countUp);
+    if (_coinsCount) _coinsCount->SetText(engine::Format("{0}", _countTarget));
+}
+
 void CoinsCounterWindow::OnDisable() {
+    FinishCount();
     ICoinsCounter::Unlisten(this);
     Window::OnDisable();
 }
@@ -117,9 +129,13 @@ void CoinsCounterWindow::SetCoinsText() {
     if (!GetGameObject().ActiveInHierarchy()) return;
     StopRoutine(_countUp);
     engine::Ref<engine::Text> label = _coinsCount;
-    _countUp = StartRoutine(Tween::Animate(COUNT_UP_TIME, [label, start, target](float t) {
+    engine::Ref<CoinsCounterWindow> self(this);
+    _countTarget = target;
+    _counting = true;
+    _countUp = StartRoutine(Tween::Animate(COUNT_UP_TIME, [label, self, start, target](float t) {
         if (label)
             label->SetText(engine::Format("{0}", static_cast<long long>(std::trunc(start + (target - start) * static_cast<double>(t)))));
+        if (t >= 1.f && self) self->_counting = false;
     }));
     if (_coinView) _coinView->RotateView();
 }

@@ -60,6 +60,7 @@ protected:
 
 private:
     engine::Routine ScreenCoinsFlight();
+    void FinishCount();
 
     engine::Ref<engine::Camera> _coinCameraPrefab;
     engine::Ref<engine::Text> _coinsCount;
@@ -70,6 +71,8 @@ private:
     engine::Ref<engine::Camera> _gameCamera;
     engine::Subscription _cameraSamples;
     engine::RoutineHandle _countUp;
+    long long _countTarget = 0;
+    bool _counting = false;
 };
 
 } // namespace game
