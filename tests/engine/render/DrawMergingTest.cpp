@@ -124,9 +124,14 @@ TEST_F(DrawMerging, RestingPartsAreUploadedOnceAndMovingOnesSendOnlyWhereTheySta
         Draw(*cam);
         const RenderStats& st = RenderSystem::LastFrameStats();
         // Seen by the camera and the shadow pass: two matrices and one
-        // instance in each.
+        // instance in each. Changed matrices a few apart in a block go in
+        // one write with the resting ones between them, and where the two
+        // moving parts fall in their merged mesh follows the draw order, so
+        // a pass may send up to three resting matrices more; a resend of
+        // vertices would be thousands of bytes.
+        constexpr int64_t MATRIX = sizeof(Matrix4x4);
         EXPECT_GT(st.Uploaded(UploadKind::Merged), 0) << st.Describe();
-        EXPECT_LE(st.Uploaded(UploadKind::Merged), 2 * 2 * static_cast<int64_t>(sizeof(Matrix4x4))) << st.Describe();
+        EXPECT_LE(st.Uploaded(UploadKind::Merged), 2 * (2 + 3) * MATRIX) << st.Describe();
         EXPECT_GT(st.Uploaded(UploadKind::KeptInstances), 0) << st.Describe();
         EXPECT_LE(st.Uploaded(UploadKind::KeptInstances), 2 * 80) << st.Describe();
         EXPECT_EQ(st.uploadedBytes, st.Uploaded(UploadKind::Merged) + st.Uploaded(UploadKind::KeptInstances)) << st.Describe();
