@@ -169,6 +169,11 @@ bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
 
 int Physics::GetLayerCollisionMask(int layer) { return PhysicsWorld::Instance().LayerMask(layer); }
 
+void Physics::SetFocus(const Vector3& point, const Vector3& forward, float behind) {
+    PhysicsWorld::Instance().SetFocus(point, forward, behind);
+}
+void Physics::ClearFocus() { PhysicsWorld::Instance().ClearFocus(); }
+
 void Physics::ApplySettings(const nlohmann::json& settings, const std::string& file) {
     auto fail = [&](const std::string& where, const std::string& what) {
         throw DataError(file + " at " + where + ": " + what);

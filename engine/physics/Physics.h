@@ -61,6 +61,12 @@ public:
     // Layers that `layer` collides with.
     static int GetLayerCollisionMask(int layer);
 
+    // Where the action is: moving bodies further than `behind` metres behind
+    // `point` (along `forward`) are put to rest each step, so what a run has
+    // left behind costs nothing. ClearFocus ends it.
+    static void SetFocus(const Vector3& point, const Vector3& forward, float behind);
+    static void ClearFocus();
+
     // The game's settings, "physics.json" in the resources store (read at
     // start-up): {"gravity": [0, -9.81, 0], "queriesHitTriggers": true,
     // "ignoreLayerCollisions": [["Ragdoll", "Player"]]}. Layer names come from

@@ -177,6 +177,7 @@ void PhysicsWorld::Reset() {
     _gravity = {0.f, -9.81f, 0.f};
     _queriesHitTriggers = true;
     _matrix = AllLayers();
+    _hasFocus = false;
 }
 
 // ---------------------------------------------------------------- registration
@@ -507,6 +508,44 @@ void PhysicsWorld::BuildBody(Rigidbody& rb) {
         if (j->GetGameObject().GetComponent<Rigidbody>() == &rb || j->_connectedBody.Raw() == &rb) MarkDirty(*j);
 }
 
+bool PhysicsWorld::Rescale(Rigidbody& rb) {
+    if (!rb._isKinematic || rb._compound || rb._parts.size() != 1 || rb._colliders.size() != 1) return false;
+    Collider& c = *rb._parts[0];
+    const Transform& ct = c.GetTransform();
+    const Transform& t = rb.GetTransform();
+    if (&ct != &t) return false;
+    std::unique_ptr<btCollisionShape> shape = c.CreateShape(AbsScale(ct));
+    if (!shape) return false;
+    // Same kind of shape, so the pairs' algorithms stay valid.
+    rb._body->setCollisionShape(shape.get());
+    c._shape = std::move(shape);
+    c._scale = AbsScale(ct);
+    rb._scale = AbsScale(t);
+    rb._com = glm::inverse(t.Rotation()) * (ct.TransformPoint(c.LocalCenter()) - t.Position());
+    return true;
+}
+
+void PhysicsWorld::SetFocus(const Vector3& point, const Vector3& forward, float behind) {
+    Vector3 f = Vec3::Normalized(forward);
+    if (f == Vector3(0.f)) return;
+    _hasFocus = true;
+    _focusPoint = point;
+    _focusForward = f;
+    _focusBehind = std::max(behind, 0.f);
+}
+
+void PhysicsWorld::RestBehindFocus() {
+    if (!_hasFocus) return;
+    for (Rigidbody* rb : _bodies) {
+        btRigidBody* body = rb->_body.get();
+        if (!body || rb->_isKinematic || !body->isActive()) continue;
+        if (glm::dot(FromBt(body->getCenterOfMassPosition()) - _focusPoint, _focusForward) > -_focusBehind) continue;
+        body->setLinearVelocity(btVector3(0, 0, 0));
+        body->setAngularVelocity(btVector3(0, 0, 0));
+        body->forceActivationState(ISLAND_SLEEPING);
+    }
+}
+
 void PhysicsWorld::ApplyKind(Rigidbody& rb) {
     btRigidBody& body = *rb._body;
     int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
@@ -653,7 +692,7 @@ void PhysicsWorld::SyncInputs(float elapsed) {
         if (!rb->_body) continue;
         const Transform& t = rb->GetTransform();
         if (t.Version() != rb->_version) {
-            if (!SameScale(AbsScale(t), rb->_scale)) {
+            if (!SameScale(AbsScale(t), rb->_scale) && !Rescale(*rb)) {
                 BuildBody(*rb);
                 continue;
             }
@@ -693,6 +732,7 @@ void PhysicsWorld::Step(float dt) {
     btDiscreteDynamicsWorld& w = Bullet();
     Flush();
     SyncInputs(dt);
+    RestBehindFocus();
     for (Rigidbody* rb : _bodies)
         if (rb->_body) rb->_preStepVelocity = FromBt(rb->_body->getLinearVelocity());
     _gathered.clear();

@@ -82,6 +82,8 @@ public:
     void SetQueriesHitTriggers(bool v) { _queriesHitTriggers = v; }
     int LayerMask(int layer) const { return layer >= 0 && layer < 32 ? static_cast<int>(_matrix[static_cast<size_t>(layer)]) : 0; }
     void SetLayerCollision(int a, int b, bool collide);
+    void SetFocus(const Vector3& point, const Vector3& forward, float behind);
+    void ClearFocus() { _hasFocus = false; }
 
     // Collider pose in the world: its centre and its object's rotation.
     static btTransform ColliderPose(const Collider& c);
@@ -111,6 +113,10 @@ private:
     void ResolveCollider(Collider& c);
     void BuildStandalone(Collider& c);
     void BuildBody(Rigidbody& rb);
+    // A kinematic body of one aligned collider that changed scale: a new
+    // shape in place, without leaving the world. False when it needs a rebuild.
+    bool Rescale(Rigidbody& rb);
+    void RestBehindFocus();
     void ApplyKind(Rigidbody& rb);
     void BuildJoint(Joint& j);
     void DetachJoints(Rigidbody& rb);
@@ -140,6 +146,9 @@ private:
     bool _stepping = false;
     Vector3 _gravity{0.f, -9.81f, 0.f};
     bool _queriesHitTriggers = true;
+    bool _hasFocus = false;
+    Vector3 _focusPoint{0.f}, _focusForward{0.f, 0.f, 1.f};
+    float _focusBehind = 0.f;
     std::array<uint32_t, 32> _matrix = AllLayers();
     static std::array<uint32_t, 32> AllLayers() {
         std::array<uint32_t, 32> m{};

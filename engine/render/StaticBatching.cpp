@@ -74,7 +74,9 @@ std::shared_ptr<Mesh> BuildPieces(std::vector<Piece> pieces, MeshChunks& chunks)
 
 } // namespace
 
-int StaticBatching::Combine(GameObject& root) {
+int StaticBatching::Combine(GameObject& root) { return Combine(root, {}); }
+
+int StaticBatching::Combine(GameObject& root, const std::vector<StaticPart>& extra) {
     // Materials that differ only in colour share a batch: the colours are
     // baked into the vertices. Parts that cast shadows are drawn with the
     // others and cast from a second, shadow-only batch of their own.
@@ -89,9 +91,12 @@ int StaticBatching::Combine(GameObject& root) {
         bool receive = false;
     };
     struct Part {
-        MeshRenderer* renderer;
+        MeshRenderer* renderer; // null for a part without an object
         Mesh* mesh;
         Matrix4x4 world;
+        const std::vector<std::shared_ptr<Material>>* materials;
+        int layer;
+        bool cast, receive;
     };
     std::vector<Part> found;
     Vector2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
@@ -102,7 +107,13 @@ int StaticBatching::Combine(GameObject& root) {
         const Matrix4x4& world = r->GetTransform().LocalToWorldMatrix();
         lo = glm::min(lo, Vector2(world[3].x, world[3].z));
         hi = glm::max(hi, Vector2(world[3].x, world[3].z));
-        found.push_back({r, mesh, world});
+        found.push_back({r, mesh, world, &r->SharedMaterials(), r->GetGameObject().Layer(), r->CastShadows(), r->ReceiveShadows()});
+    }
+    for (const StaticPart& p : extra) {
+        if (!p.mesh || p.mesh->IndexCount() == 0) continue;
+        lo = glm::min(lo, Vector2(p.world[3].x, p.world[3].z));
+        hi = glm::max(hi, Vector2(p.world[3].x, p.world[3].z));
+        found.push_back({nullptr, p.mesh.get(), p.world, &p.materials, p.layer, p.castShadows, p.receiveShadows});
     }
     // Pieces run along the longer side of what is batched (a level's track).
     const bool alongX = hi.x - lo.x > hi.y - lo.y;
@@ -112,20 +123,20 @@ int StaticBatching::Combine(GameObject& root) {
         MeshRenderer* r = p.renderer;
         const float along = alongX ? p.world[3].x - lo.x : p.world[3].z - lo.y;
         const int slot = static_cast<int>(std::floor(along / PIECE_LENGTH));
-        auto mats = r->SharedMaterials();
+        auto mats = *p.materials;
         if (mats.empty()) mats.push_back(Material::Default());
         for (const auto& m : mats) {
             const auto& mat = m ? m : Material::Default();
             MaterialLook look = MaterialLook::Of(*mat);
             look.vertexColors = true; // every part's colours end up in the vertices
-            Key key{look, r->GetGameObject().Layer()};
+            Key key{look, p.layer};
             Group& g = groups[key];
-            g.receive = g.receive || r->ReceiveShadows();
+            g.receive = g.receive || p.receive;
             if (!g.material) g.material = look.MakeVertexColoured();
             Piece piece{slot, {p.mesh, toRoot * p.world, mat->GetColor(), mat->VertexColors()}};
             g.parts.push_back(piece);
-            if (r->CastShadows()) g.casters.push_back(piece);
-            g.renderers.push_back(r);
+            if (p.cast) g.casters.push_back(piece);
+            if (r) g.renderers.push_back(r);
         }
     }
     int made = 0;

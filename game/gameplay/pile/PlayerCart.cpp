@@ -1,5 +1,7 @@
 #include "game/gameplay/pile/PlayerCart.h"
 
+#include "engine/physics/Physics.h"
+
 #include "game/economy/RunBuffs.h"
 
 #include "engine/core/Reflection.h"
@@ -55,7 +57,15 @@ void PlayerCart::Start() {
         });
 }
 
+void PlayerCart::FixedUpdate() {
+    // What the run has left this far behind the cart is never seen again:
+    // the physics lets it rest.
+    const engine::Transform& t = GetTransform();
+    engine::Physics::SetFocus(t.Position(), t.Forward(), REST_BEHIND);
+}
+
 void PlayerCart::OnDestroy() {
+    engine::Physics::ClearFocus();
     // The character's events may outlive the cart (the cart is a child object).
     if (_playerCharacter) {
         _playerCharacter->OnProductCollected.RemoveOwner(this);

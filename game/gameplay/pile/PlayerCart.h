@@ -61,7 +61,11 @@ public:
     const std::vector<engine::Ref<PileElement>>& HiddenElements() const { return _invisibleProducts; }
     PileElement* ElementOf(const CollectableProduct* product) const;
 
+    // Metres behind the cart past which fallen products and ragdolls rest.
+    static constexpr float REST_BEHIND = 20.f;
+
     void Start() override;
+    void FixedUpdate() override;
     void OnDestroy() override;
 
 private:

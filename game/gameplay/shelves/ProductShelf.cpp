@@ -120,7 +120,8 @@ void ProductShelf::ForEach(const engine::SplinePath& splineComputer, float size,
     }
 }
 
-void ProductShelf::ConstructProducts(engine::GameObject& staticObjectRoot, MaterialPool& materialPool) {
+void ProductShelf::ConstructProducts(engine::GameObject& staticObjectRoot, MaterialPool& materialPool,
+                                     std::vector<engine::StaticPart>* baked) {
     engine::SplinePath* spline = Spline();
     if (!spline || !ActiveProduct || !InactiveProduct) return;
     const bool active = IsActive();
@@ -163,6 +164,44 @@ void ProductShelf::ConstructProducts(engine::GameObject& staticObjectRoot, Mater
     // copies once so thousands of copies never wake a body or a shine.
     activeTpl.Strip();
     inactiveTpl.Strip();
+    if (baked) {
+        // Straight into the static batch: the parts of each model where a
+        // copy would stand, no object made.
+        auto partsOf = [](const RuntimeTemplate& tpl) {
+            std::vector<engine::StaticPart> parts;
+            const engine::Matrix4x4 toProduct = glm::inverse(tpl.TR->LocalToWorldMatrix());
+            for (engine::MeshRenderer* r : tpl.GO->GetComponentsInChildren<engine::MeshRenderer>()) {
+                auto* filter = r->GetGameObject().GetComponent<engine::MeshFilter>();
+                if (!r->Enabled() || !filter || !filter->SharedMesh()) continue;
+                engine::StaticPart p;
+                p.mesh = filter->SharedMesh();
+                p.materials = r->SharedMaterials();
+                p.world = toProduct * r->GetTransform().LocalToWorldMatrix();
+                p.layer = r->GetGameObject().Layer();
+                p.castShadows = r->CastShadows();
+                p.receiveShadows = r->ReceiveShadows();
+                parts.push_back(std::move(p));
+            }
+            return parts;
+        };
+        const std::vector<engine::StaticPart> activeParts = partsOf(activeTpl), inactiveParts = partsOf(inactiveTpl);
+        ForEach(*spline, _productDistance, Pattern, [&](int, char symbol, const engine::SplineSample& sample) {
+            if (symbol == ' ') return;
+            const bool dash = symbol == '-';
+            engine::Vector3 position, scale;
+            engine::Quaternion rotation;
+            place(dash ? inactiveTpl : activeTpl, sample, position, scale, rotation);
+            const engine::Matrix4x4 world = glm::translate(engine::Matrix4x4(1.f), position) * glm::mat4_cast(rotation) *
+                                            glm::scale(engine::Matrix4x4(1.f), scale);
+            for (const engine::StaticPart& part : dash ? inactiveParts : activeParts) {
+                baked->push_back(part);
+                baked->back().world = world * part.world;
+            }
+        });
+        activeTpl.Destroy();
+        inactiveTpl.Destroy();
+        return;
+    }
 
     ForEach(*spline, _productDistance, Pattern, [&](int i, char symbol, const engine::SplineSample& sample) {
         if (symbol == ' ') return;

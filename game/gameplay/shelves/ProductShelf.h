@@ -13,8 +13,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/render/StaticBatching.h"
 #include "engine/spline/SplinePath.h"
 
 namespace engine {
@@ -68,7 +70,10 @@ public:
     std::string Pattern;
 
     bool IsActive() const;
-    void ConstructProducts(engine::GameObject& staticObjectRoot, MaterialPool& materialPool);
+    // With `baked`, a decoration shelf's products become parts for the static
+    // batch there, with no object each; without, objects under the root.
+    void ConstructProducts(engine::GameObject& staticObjectRoot, MaterialPool& materialPool,
+                           std::vector<engine::StaticPart>* baked = nullptr);
     void ForEach(const engine::SplinePath& splineComputer, float size, const std::string& pattern,
                  const ForEachDelegate& onDo) const;
     static std::shared_ptr<engine::Material> GetSharedMaterial(const std::shared_ptr<engine::Material>& assetMaterial,

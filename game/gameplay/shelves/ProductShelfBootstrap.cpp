@@ -29,16 +29,20 @@ void ProductShelfBootstrap::Start() {
     root->GetTransform().SetParent(&GetTransform(), true);
     _staticObjectRoot = engine::Ref<engine::GameObject>(root);
 
+    // Batched statically, the decoration goes into the batch as parts and is
+    // never made into objects.
+    const bool bake = _batchingMode != BatchingMode::MeshCombine;
+    std::vector<engine::StaticPart> baked;
     for (ProductShelf* shelf : engine::SceneManager::FindObjectsOfType<ProductShelf>()) {
-        shelf->ConstructProducts(*root, _materialPool);
+        shelf->ConstructProducts(*root, _materialPool, bake ? &baked : nullptr);
         if (ShelfStock* stock = shelf->Stock()) _stocks.emplace_back(stock);
     }
     // The racks' fixed parts never move either: they batch with the decoration.
     for (ShelfFrame* frame : engine::SceneManager::FindObjectsOfType<ShelfFrame>())
         frame->GetTransform().SetParent(&root->GetTransform(), true);
 
-    if (_batchingMode != BatchingMode::MeshCombine) {
-        engine::StaticBatching::Combine(*root);
+    if (bake) {
+        engine::StaticBatching::Combine(*root, baked);
         return;
     }
     CombineMeshes();

@@ -115,6 +115,31 @@ TEST_F(ContactTest, TriggerDoesNotSenseItsOwnParts) {
     EXPECT_GE(zoneProbe->Count("enter"), 2) << "the walker and what it carries";
 }
 
+TEST_F(ContactTest, AKinematicBodyThatChangesSizeKeepsItsContacts) {
+    WalkTo(0.f);
+    ASSERT_EQ(zoneProbe->Count("enter"), 1);
+    auto* capsule = walker->GetComponent<CapsuleCollider>();
+    const float before = capsule->GetBounds().extents.x;
+    for (float s : {1.2f, 1.5f, 2.f, 0.5f, 1.f}) {
+        walker->GetTransform().SetLocalScale(Vector3(s));
+        Step();
+        EXPECT_NEAR(capsule->GetBounds().extents.x, before * s, 0.02f) << s;
+    }
+    EXPECT_EQ(zoneProbe->events.size(), 1u) << "no exit and no second enter";
+    // Grown, it reaches a trigger its old size would not.
+    auto* far = GameObject::Create("Far");
+    far->GetTransform().SetPosition({0.f, 0.f, 1.f});
+    auto* box = far->AddComponent<BoxCollider>();
+    box->SetSize(Vector3(0.5f));
+    box->SetIsTrigger(true);
+    ContactProbe* farProbe = Probe(*far);
+    Step();
+    EXPECT_EQ(farProbe->Count("enter"), 0);
+    walker->GetTransform().SetLocalScale(Vector3(4.f));
+    Step();
+    EXPECT_EQ(farProbe->Count("enter"), 1);
+}
+
 TEST_F(ContactTest, DisabledColliderExitsAtOnceAndHearsNothingMore) {
     WalkTo(0.f);
     ASSERT_EQ(zoneProbe->Count("enter"), 1);

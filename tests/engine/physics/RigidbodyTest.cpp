@@ -59,6 +59,28 @@ TEST_F(RigidbodyTest, VelocityChangeIsImmediateEvenOnASleepingBody) {
     EXPECT_GT(box->GetTransform().Position().y, 0.5f + 0.05f);
 }
 
+TEST_F(RigidbodyTest, MovingBodiesFarBehindTheFocusRest) {
+    Ground();
+    Rigidbody* behind = Ball("Behind", {0.f, 0.5f, -30.f});
+    Rigidbody* ahead = Ball("Ahead", {0.f, 0.5f, 5.f});
+    Rigidbody* beside = Ball("Beside", {0.f, 0.5f, -10.f});
+    Step();
+    for (Rigidbody* b : {behind, ahead, beside}) b->SetVelocity({2.f, 0.f, 0.f});
+    Physics::SetFocus({0.f, 0.f, 0.f}, {0.f, 0.f, 1.f}, 20.f);
+    Step(5);
+    EXPECT_TRUE(behind->IsSleeping());
+    EXPECT_EQ(behind->Velocity(), Vector3(0.f));
+    for (Rigidbody* b : {ahead, beside}) {
+        EXPECT_FALSE(b->IsSleeping()) << b->GetGameObject().Name();
+        EXPECT_GT(b->Velocity().x, 1.f) << b->GetGameObject().Name();
+    }
+    Physics::ClearFocus();
+    behind->SetVelocity({2.f, 0.f, 0.f});
+    Step(5);
+    EXPECT_FALSE(behind->IsSleeping());
+    EXPECT_GT(behind->Velocity().x, 1.f);
+}
+
 TEST_F(RigidbodyTest, ForceModes) {
     struct Case {
         ForceMode mode;

@@ -221,7 +221,7 @@ TEST_F(ShelvesTest, TheBootstrapStocksEveryShelfAndBatchesTheDecoration) {
         for (const auto& stock : bootstrap->Stocks())
             for (const auto& slot : stock->Slots()) collectables += slot.collectable ? 1 : 0;
         EXPECT_EQ(collectables, 3u);
-        EXPECT_EQ(Placed(root->GetTransform()).size(), 8u);
+        EXPECT_EQ(Placed(root->GetTransform()).size(), mode == BatchingMode::MeshCombine ? 8u : 0u);
         if (mode == BatchingMode::MeshCombine) {
             auto* merged = root->GetComponent<MeshFilter>();
             ASSERT_NE(merged, nullptr);
@@ -239,8 +239,16 @@ TEST_F(ShelvesTest, TheBootstrapStocksEveryShelfAndBatchesTheDecoration) {
             for (Transform* t : Placed(root->GetTransform()))
                 EXPECT_FALSE(t->GetGameObject().GetComponentInChildren<MeshFilter>(true)->GetGameObject().ActiveSelf());
         } else {
-            auto* first = Placed(root->GetTransform())[0]->GetGameObject().GetComponentInChildren<MeshRenderer>();
-            EXPECT_TRUE(first->IsStaticBatched());
+            // The decoration goes straight into the batch, no object made for
+            // any of its products.
+            int batched = 0;
+            for (Transform* c : root->GetTransform().Children())
+                if (c->GetGameObject().Name().rfind("Combined Mesh", 0) == 0)
+                    batched += c->GetGameObject().GetComponent<MeshFilter>()->SharedMesh()->VertexCount();
+            // Each part is batched with its coarse stand-in for the far end.
+            auto withCoarse = [](const Mesh& m) { return m.VertexCount() + (m.Coarse() ? m.Coarse()->VertexCount() : 0); };
+            int perProduct = withCoarse(*Resources::LoadTemplate("Gameplay/Throwable")->GetComponentInChildren<MeshFilter>(true)->SharedMesh());
+            EXPECT_EQ(batched, 8 * perProduct + withCoarse(*Primitives::Box()));
             EXPECT_TRUE(plank->GetComponent<MeshRenderer>()->IsStaticBatched());
         }
     }
