@@ -2,6 +2,7 @@
 // What one camera draws this frame: the renderers' submissions after culling,
 // and the per-view values every shader gets.
 #include <limits>
+#include <cstdint>
 #include <vector>
 
 #include "engine/math/Math.h"
@@ -35,9 +36,10 @@ struct DrawItem {
     // Set by the render system: items whose materials differ only in colour
     // have the same look and may share a draw.
     int look = 0;
-    // Set by the render system: the object's instance id, which orders alike
-    // items the same way every frame.
+    // Set by the render system from the renderer's instance id and the part:
+    // orders alike items the same way every frame.
     uint64_t id = 0;
+    uint32_t part = 0;
     // A run of the mesh's indices (count 0: the whole mesh).
     int firstIndex = 0;
     int indexCount = 0;
@@ -45,8 +47,12 @@ struct DrawItem {
 
 class DrawList {
 public:
-    void Add(Mesh* mesh, Material* material, const Matrix4x4& matrix, Renderer* renderer) {
-        _items.push_back({mesh, material, matrix, renderer, 0.f, false});
+    // `part` tells apart the items one renderer adds (a shelf's products):
+    // the same number for the same thing every frame.
+    void Add(Mesh* mesh, Material* material, const Matrix4x4& matrix, Renderer* renderer, uint32_t part = 0) {
+        DrawItem d{mesh, material, matrix, renderer, 0.f, false};
+        d.part = part;
+        _items.push_back(d);
     }
     // Only `count` indices of the mesh from `first`.
     void AddRange(Mesh* mesh, Material* material, const Matrix4x4& matrix, Renderer* renderer, int first, int count) {

@@ -84,24 +84,25 @@ struct State {
     uint32_t instanceGeneration = 0;
     size_t instanceCapacity = 0;
     size_t instanceOffset = 0; // next free byte of the ring
-    // An instanced run drawn in two frames running (the same objects of one
-    // mesh: products standing on their shelves) gets storage of its own,
-    // kept while it is drawn; after that only the instances that changed
-    // (a product knocked off, a shopper walking) are written again.
+    // Each instanced run (one mesh's instances in a pass: products on the
+    // shelves) has storage of its own, kept while it is drawn; only the
+    // instances that changed or came into view are written again.
     struct KeptInstances {
         unsigned buffer = 0;
         uint32_t generation = 0;
         size_t bytes = 0;
         int64_t usedFrame = 0;
-        std::vector<InstanceData> data; // what the buffer holds
+        std::vector<InstanceData> data; // what the buffer holds (its whole capacity)
+        std::vector<uint64_t> ids;      // whose instance each slot holds
+        size_t start = 0, count = 0;    // the slots drawn last
     };
     std::unordered_map<uint64_t, KeptInstances> keptInstances;
     size_t keptBytes = 0;
-    std::unordered_set<uint64_t> instancesSeenLastFrame, instancesSeenThisFrame;
     // Runs and merged meshes met so far this frame, by what they are made
     // of: a second one alike (another camera, a twin shopper) is told apart.
     std::unordered_map<uint64_t, int> occurrences;
     std::vector<InstanceData> instances;
+    std::vector<uint64_t> instanceIds;
     // Looks of the materials met this view: items of one look sort together.
     std::map<MaterialLook, int> looks;
     std::unordered_map<const Material*, int> lookOf;
@@ -315,49 +316,98 @@ template <class T> size_t WriteChanged(GLenum target, std::vector<T>& held, cons
 }
 
 // Leaves the buffer holding `data` bound to GL_ARRAY_BUFFER, with where the
-// data starts in it: the run's kept storage when the same objects were drawn
-// last frame (written where they changed), otherwise the streaming ring.
-// `run` names the objects of the run.
-bool BindInstanceData(const std::vector<InstanceData>& data, uint64_t run, size_t& base) {
+// data starts in it. Each run (one mesh's instances in one pass) keeps
+// storage of its own from frame to frame and only what changed is written:
+// the instances that moved, and, as the view goes down the aisle, those that
+// came into it. The objects keep one order (by id), so when some leave at
+// the front and others come in at the back, the draw starts further on in
+// the storage and only the newcomers are written after the others.
+bool BindInstanceData(const std::vector<InstanceData>& data, const std::vector<uint64_t>& ids, uint64_t run,
+                      size_t& base) {
     State& s = S();
-    const size_t bytes = data.size() * sizeof(InstanceData);
-    s.instancesSeenThisFrame.insert(run);
-    auto it = s.keptInstances.find(run);
-    if (it != s.keptInstances.end() && it->second.generation == GraphicsDevice::ContextGeneration() &&
-        it->second.data.size() == data.size()) {
-        State::KeptInstances& kept = it->second;
-        kept.usedFrame = s.frame;
-        glBindBuffer(GL_ARRAY_BUFFER, kept.buffer);
-        const size_t written = WriteChanged(GL_ARRAY_BUFFER, kept.data, data.data(), data.size());
-        if (written) GraphicsDevice::CountUpload(written, UploadKind::KeptInstances);
-        base = 0;
-        return true;
+    const size_t n = data.size();
+    auto [it, fresh] = s.keptInstances.try_emplace(run);
+    State::KeptInstances& kept = it->second;
+    if (!fresh && kept.generation != GraphicsDevice::ContextGeneration()) {
+        kept.buffer = 0;
+        kept.data.clear();
+        kept.ids.clear();
     }
-    if (it == s.keptInstances.end() && s.instancesSeenLastFrame.count(run)) {
-        State::KeptInstances kept;
-        kept.generation = GraphicsDevice::ContextGeneration();
-        kept.bytes = bytes;
-        kept.usedFrame = s.frame;
-        kept.data = data;
-        glGenBuffers(1, &kept.buffer);
-        glBindBuffer(GL_ARRAY_BUFFER, kept.buffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data.data(), GL_DYNAMIC_DRAW);
-        GraphicsDevice::CountUpload(bytes, UploadKind::KeptInstances);
-        s.keptInstances.emplace(run, std::move(kept));
-        s.keptBytes += bytes;
-        base = 0;
-        return true;
+    kept.generation = GraphicsDevice::ContextGeneration();
+    kept.usedFrame = s.frame;
+    if (!kept.buffer) glGenBuffers(1, &kept.buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, kept.buffer);
+    const size_t capacity = kept.data.size();
+    // Where the first object of this frame stood last frame, if the objects
+    // from there on are the first ones now.
+    size_t start = 0, carried = 0;
+    bool slid = false;
+    if (!ids.empty() && kept.count > 0) {
+        const auto from = kept.ids.begin() + static_cast<std::ptrdiff_t>(kept.start);
+        const auto to = from + static_cast<std::ptrdiff_t>(kept.count);
+        const auto at = std::find(from, to, ids.front());
+        if (at != to) {
+            const size_t overlap = static_cast<size_t>(to - at);
+            if (overlap <= n && std::equal(at, to, ids.begin()) && kept.start + static_cast<size_t>(at - from) + n <= capacity) {
+                start = kept.start + static_cast<size_t>(at - from);
+                carried = overlap;
+                slid = true;
+            }
+        }
     }
-    return RenderSystem::StreamInstanceData(data.data(), bytes, base, UploadKind::Instances);
+    size_t written = 0;
+    if (slid) {
+        // Those carried over are written where they changed, the newcomers after them.
+        if (carried) {
+            for (size_t i = 0; i < carried; ++i)
+                if (std::memcmp(&kept.data[start + i], &data[i], sizeof(InstanceData)) != 0) {
+                    size_t j = i + 1;
+                    while (j < carried && std::memcmp(&kept.data[start + j], &data[j], sizeof(InstanceData)) != 0) ++j;
+                    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>((start + i) * sizeof(InstanceData)),
+                                    static_cast<GLsizeiptr>((j - i) * sizeof(InstanceData)), &data[i]);
+                    std::memcpy(&kept.data[start + i], &data[i], (j - i) * sizeof(InstanceData));
+                    written += (j - i) * sizeof(InstanceData);
+                    i = j;
+                }
+        }
+        if (n > carried) {
+            const size_t bytes = (n - carried) * sizeof(InstanceData);
+            glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>((start + carried) * sizeof(InstanceData)),
+                            static_cast<GLsizeiptr>(bytes), &data[carried]);
+            std::memcpy(&kept.data[start + carried], &data[carried], bytes);
+            written += bytes;
+        }
+    } else if (n <= capacity) {
+        // From the storage's start again, written where it differs.
+        start = 0;
+        written = WriteChanged(GL_ARRAY_BUFFER, kept.data, data.data(), n);
+    } else {
+        start = 0;
+        // Room for the run to grow and slide along before it is laid out anew.
+        const size_t grown = std::max<size_t>(n * 2, 64);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(grown * sizeof(InstanceData)), nullptr, GL_DYNAMIC_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(n * sizeof(InstanceData)), data.data());
+        s.keptBytes += (grown - capacity) * sizeof(InstanceData);
+        kept.bytes = grown * sizeof(InstanceData);
+        kept.data.assign(data.begin(), data.end());
+        kept.data.resize(grown);
+        kept.ids.resize(grown);
+        written = n * sizeof(InstanceData);
+    }
+    if (kept.ids.size() < kept.data.size()) kept.ids.resize(kept.data.size());
+    std::copy(ids.begin(), ids.end(), kept.ids.begin() + static_cast<std::ptrdiff_t>(start));
+    kept.start = start;
+    kept.count = n;
+    if (written) GraphicsDevice::CountUpload(written, UploadKind::KeptInstances);
+    base = start * sizeof(InstanceData);
+    return true;
 }
 
 // Kept instance storage not drawn in the last frame is given back, and the
 // oldest goes first when too much is kept.
 void RetireKeptInstances() {
     State& s = S();
-    constexpr size_t MAX_KEPT_BYTES = 16u << 20;
-    std::swap(s.instancesSeenLastFrame, s.instancesSeenThisFrame);
-    s.instancesSeenThisFrame.clear();
+    constexpr size_t MAX_KEPT_BYTES = 32u << 20;
     s.occurrences.clear();
     for (auto it = s.keptInstances.begin(); it != s.keptInstances.end();) {
         const bool stale = it->second.usedFrame < s.frame - 1 || s.keptBytes > MAX_KEPT_BYTES;
@@ -371,10 +421,11 @@ void RetireKeptInstances() {
     }
 }
 
-void DrawInstanced(Mesh& mesh, const std::vector<InstanceData>& data, uint64_t run, bool shadowPass) {
+void DrawInstanced(Mesh& mesh, const std::vector<InstanceData>& data, const std::vector<uint64_t>& ids, uint64_t run,
+                   bool shadowPass) {
     if (!mesh.Bind()) return;
     size_t base = 0;
-    if (!BindInstanceData(data, run, base)) return;
+    if (!BindInstanceData(data, ids, run, base)) return;
     for (int c = 0; c < 4; ++c) {
         glEnableVertexAttribArray(static_cast<GLuint>(4 + c));
         glVertexAttribPointer(static_cast<GLuint>(4 + c), 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
@@ -413,6 +464,9 @@ size_t InstancedRun(const std::vector<DrawItem>& items, size_t first, size_t end
         ++j;
     return j - first;
 }
+
+// The renderer's instance id with the part it gave the item.
+uint64_t ItemId(const DrawItem& d) { return d.renderer ? d.renderer->GetInstanceID() << 24 | (d.part & 0xffffffu) : 0; }
 
 bool Mergeable(const DrawItem& d) {
     return !d.custom && d.mesh && !d.indexCount && !(d.renderer && d.renderer->IsStaticBatch()) &&
@@ -590,10 +644,12 @@ void Submit(std::vector<DrawItem>& items, size_t begin, size_t end, const ViewCo
             if (j - i > 1 && !few) {
                 if (BindMaterial(m, true, receive, v, shadow, Tint::Instance)) {
                     s.instances.clear();
-                    // The run is named by its objects, in their order.
-                    uint64_t run = Mix(Mix(reinterpret_cast<uintptr_t>(d.mesh), d.mesh->Revision()), v.shadowPass ? 1 : 2);
+                    s.instanceIds.clear();
+                    // The run is named by its mesh and pass (and which of the
+                    // mesh's runs it is this frame).
+                    const uint64_t run = Mix(Mix(reinterpret_cast<uintptr_t>(d.mesh), d.mesh->Revision()), v.shadowPass ? 1 : 2);
                     for (size_t k = i; k < j; ++k) {
-                        run = Mix(run, items[k].id);
+                        s.instanceIds.push_back(items[k].id);
                         InstanceData inst;
                         std::memcpy(inst.model, glm::value_ptr(items[k].matrix), sizeof inst.model);
                         const Color& c = items[k].material->GetColor();
@@ -603,7 +659,7 @@ void Submit(std::vector<DrawItem>& items, size_t begin, size_t end, const ViewCo
                         inst.color[3] = c.a;
                         s.instances.push_back(inst);
                     }
-                    DrawInstanced(*d.mesh, s.instances, Occurrence(run), v.shadowPass);
+                    DrawInstanced(*d.mesh, s.instances, s.instanceIds, Occurrence(run), v.shadowPass);
                 }
                 i = j;
                 continue;
@@ -715,7 +771,7 @@ ShadowInfo RenderShadows(const Camera& camera, bool anyReceiver) {
     auto& items = s.list.Items();
     std::erase_if(items, [](const DrawItem& d) { return d.custom || IsTransparent(*d.material); });
     for (DrawItem& d : items) {
-        d.id = d.renderer ? d.renderer->GetInstanceID() : 0;
+        d.id = ItemId(d);
         // A shadow map texel is a few centimetres: instanced things (the
         // products) throw the same shadows from their coarse shapes, and of
         // many sizes share a draw. Merged parts turn coarse where the camera
@@ -827,7 +883,7 @@ bool CollectView(Camera& camera, const ViewContext& v, std::vector<DrawItem>& dr
     const float coarseBeyond2 = Mesh::COARSE_BEYOND * Mesh::COARSE_BEYOND;
     for (DrawItem& d : items) {
         d.distance = glm::dot(Vector3(d.matrix[3]) - v.cameraPosition, v.cameraForward);
-        d.id = d.renderer ? d.renderer->GetInstanceID() : 0;
+        d.id = ItemId(d);
         // Far things (products on the shelves, shoppers down the aisle) are
         // drawn coarse; one unit shape stands in for every size, so far
         // instances of many sizes share draws.
@@ -1070,8 +1126,6 @@ void RenderSystem::OnShutdown() {
     for (auto& [key, kept] : s.keptInstances) GraphicsDevice::DeleteBuffer(kept.buffer, kept.generation);
     s.keptInstances.clear();
     s.keptBytes = 0;
-    s.instancesSeenLastFrame.clear();
-    s.instancesSeenThisFrame.clear();
 }
 
 } // namespace engine

@@ -199,15 +199,28 @@ engine::Bounds ShelfStock::WorldBounds() const {
     return _bounds;
 }
 
+namespace {
+// Numbers each slot's drawn parts may take.
+constexpr uint32_t PARTS_PER_SLOT = 64;
+} // namespace
+
 void ShelfStock::Collect(engine::DrawList& out, const engine::Camera&) {
     const engine::Frustum* frustum = out.ViewFrustum();
+    // Each product's parts keep one number from frame to frame, so the
+    // renderer draws the stock in the same order and resends nothing.
+    uint32_t part = 0;
     for (const Slot& s : _slots) {
-        if (s.state != SlotState::Stocked) continue;
-        if (frustum && !frustum->Intersects(s.bounds)) continue;
-        for (const Part& p : s.collectable ? _activeParts : _inactiveParts) {
-            const engine::Matrix4x4 m = s.world * p.local;
-            for (engine::Material* mat : p.materials) out.Add(p.mesh, mat, m, this);
+        const auto& parts = s.collectable ? _activeParts : _inactiveParts;
+        if (s.state != SlotState::Stocked || (frustum && !frustum->Intersects(s.bounds))) {
+            part += PARTS_PER_SLOT;
+            continue;
         }
+        uint32_t k = part;
+        for (const Part& p : parts) {
+            const engine::Matrix4x4 m = s.world * p.local;
+            for (engine::Material* mat : p.materials) out.Add(p.mesh, mat, m, this, k++);
+        }
+        part += PARTS_PER_SLOT;
     }
 }
 

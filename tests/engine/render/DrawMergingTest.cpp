@@ -132,6 +132,7 @@ TEST_F(DrawMerging, RestingPartsAreUploadedOnceAndMovingOnesSendOnlyWhereTheySta
         constexpr int64_t MATRIX = sizeof(Matrix4x4);
         EXPECT_GT(st.Uploaded(UploadKind::Merged), 0) << st.Describe();
         EXPECT_LE(st.Uploaded(UploadKind::Merged), 2 * (2 + 3) * MATRIX) << st.Describe();
+        EXPECT_LT(st.Uploaded(UploadKind::Merged), Primitives::Shared(PrimitiveType::Cylinder)->VertexCount() * 36);
         EXPECT_GT(st.Uploaded(UploadKind::KeptInstances), 0) << st.Describe();
         EXPECT_LE(st.Uploaded(UploadKind::KeptInstances), 2 * 80) << st.Describe();
         EXPECT_EQ(st.uploadedBytes, st.Uploaded(UploadKind::Merged) + st.Uploaded(UploadKind::KeptInstances)) << st.Describe();
@@ -146,6 +147,38 @@ TEST_F(DrawMerging, RestingPartsAreUploadedOnceAndMovingOnesSendOnlyWhereTheySta
     // Back where they were, the picture is the one drawn before.
     for (size_t k = 0; k < parts.size(); ++k) parts[k]->GetTransform().SetPosition(home[k]);
     EXPECT_LT(Differing(Draw(*cam), still), 50);
+}
+
+// Down an aisle of stock, the view loses boxes at its near end and meets new
+// ones at its far end: only the newcomers' instance data is sent, not the
+// whole run again, and what is drawn is the aisle as it is.
+TEST_F(DrawMerging, GoingDownAnAisleSendsOnlyTheStockComingIntoView) {
+    Shape("Floor", Primitives::Plane({20.f, 400.f}), Lit({0.8f, 0.8f, 0.8f, 1.f}), {0, 0, 100});
+    auto pooled = Lit({0.3f, 0.6f, 0.9f, 1.f});
+    pooled->SetEnableInstancing(true);
+    for (int i = 0; i < 200; ++i)
+        Shape("Stock", Primitives::Shared(PrimitiveType::Box), pooled,
+              {i % 2 ? 1.5f : -1.5f, 0.5f, 2.f + static_cast<float>(i) * 0.5f})
+            ->GetTransform()
+            .SetLocalScale(Vector3(0.4f));
+    Camera* cam = MakeCamera({0, 1.5f, 0}, {0, 1.f, 10}, 96, 64, {0.2f, 0.3f, 0.5f, 1.f});
+    cam->SetFarClipPlane(25.f);
+    for (int f = 0; f < 3; ++f) Draw(*cam);
+    int64_t most = 0;
+    for (int f = 1; f <= 20; ++f) {
+        cam->GetTransform().SetPosition({0, 1.5f, 0.5f * static_cast<float>(f)});
+        Draw(*cam);
+        const RenderStats& st = RenderSystem::LastFrameStats();
+        ASSERT_GT(st.instances, 40) << st.Describe();
+        most = std::max(most, st.uploadedBytes);
+    }
+    // A step of 0.5 m brings a box or two into view (80 bytes each); the run
+    // holds dozens.
+    EXPECT_GT(most, 0);
+    EXPECT_LE(most, 4 * 80);
+    const Picture there = Draw(*cam);
+    RenderSystem::SetInstancingEnabled(false);
+    EXPECT_LT(Differing(Draw(*cam), there), 30);
 }
 
 TEST_F(DrawMerging, BigMeshesAndSeeThroughRunsWithOthersBetweenStayApart) {
