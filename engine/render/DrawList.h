@@ -74,7 +74,8 @@ public:
 
     // The view being collected, for renderers that draw only the part of
     // themselves it sees: its frustum (the light's in the shadow pass), the
-    // camera's position, and how far from it anything is drawn at all.
+    // camera's position, and how far from it their static pieces count at
+    // all (the shadows' reach, or where the fog hides everything).
     void SetView(const Frustum* frustum, const Vector3& eye, float maxDistance) {
         _frustum = frustum;
         _eye = eye;

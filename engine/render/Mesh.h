@@ -74,9 +74,19 @@ public:
     void SetStreamed(bool streamed) { _streamed = streamed; }
 
     // A stand-in with fewer triangles for when the mesh is small on screen
-    // (far away, or only casting a shadow); null when it has none.
+    // (far away, or only casting a shadow); null when it has none. It is
+    // drawn scaled by CoarseScale(), so one unit shape (a box, a cylinder)
+    // stands in for every size of it and far things of many sizes share a
+    // draw.
     const std::shared_ptr<Mesh>& Coarse() const { return _coarse; }
-    void SetCoarse(std::shared_ptr<Mesh> coarse) { _coarse = std::move(coarse); }
+    const Vector3& CoarseScale() const { return _coarseScale; }
+    void SetCoarse(std::shared_ptr<Mesh> coarse, const Vector3& scale = Vector3(1.f)) {
+        _coarse = std::move(coarse);
+        _coarseScale = scale;
+    }
+    // Past this distance from the camera (metres) a mesh with a coarse
+    // stand-in is drawn with it: a product on a shelf is a few pixels there.
+    static constexpr float COARSE_BEYOND = 17.f;
 
     // Binds the mesh's vertex array, uploading first when it changed. False
     // without a context or for an empty mesh.
@@ -94,6 +104,7 @@ private:
     IndexFormat _indexFormat = IndexFormat::UInt16;
     Bounds _bounds;
     std::shared_ptr<Mesh> _coarse;
+    Vector3 _coarseScale{1.f};
     bool _dirty = true;
     bool _streamed = false;
     uint32_t _revision = 0;

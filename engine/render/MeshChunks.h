@@ -23,9 +23,6 @@ public:
     struct Range {
         int first = 0, count = 0;
     };
-    // Pieces whose nearest point is further from the camera than this are
-    // drawn coarse (metres: past it a product on a shelf is a few pixels).
-    static constexpr float COARSE_BEYOND = 20.f;
     static constexpr int MAX_RANGES = 3;
 
     // Pieces are added in their order in the mesh.

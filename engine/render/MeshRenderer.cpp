@@ -34,7 +34,7 @@ void MeshRenderer::Collect(DrawList& out, const Camera&) {
     const Matrix4x4& world = GetTransform().LocalToWorldMatrix();
     if (_chunks && out.ViewFrustum()) {
         MeshChunks::Range runs[MeshChunks::MAX_RANGES];
-        const int n = _chunks->Select(*out.ViewFrustum(), world, out.Eye(), out.MaxDistance(), MeshChunks::COARSE_BEYOND, runs);
+        const int n = _chunks->Select(*out.ViewFrustum(), world, out.Eye(), out.MaxDistance(), Mesh::COARSE_BEYOND, runs);
         Material* mat = _materials.empty() || !_materials[0] ? Material::Default().get() : _materials[0].get();
         for (int i = 0; i < n; ++i) out.AddRange(m, mat, world, this, runs[i].first, runs[i].count);
         return;

@@ -31,6 +31,17 @@ struct Builder {
             }
     }
     std::shared_ptr<Mesh> Finish(const std::string& name) {
+        // The grids of round shapes close up at their poles into triangles
+        // without area: they draw nothing and are left out.
+        std::vector<uint32_t> kept;
+        kept.reserve(i.size());
+        for (size_t t = 0; t + 2 < i.size(); t += 3) {
+            const Vector3 &a = v[i[t]].position, &b = v[i[t + 1]].position, &c = v[i[t + 2]].position;
+            const float scale = glm::dot(b - a, b - a) + glm::dot(c - a, c - a);
+            if (glm::length(glm::cross(b - a, c - a)) <= 1e-6f * scale) continue;
+            kept.insert(kept.end(), {i[t], i[t + 1], i[t + 2]});
+        }
+        i = std::move(kept);
         auto m = std::make_shared<Mesh>();
         m->SetName(name);
         if (v.size() > 65535) m->SetIndexFormat(IndexFormat::UInt32);
@@ -56,16 +67,17 @@ int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 // Ring of a surface of revolution about y: (r sin a, y, r cos a).
 Vector3 Around(float r, float a, float y) { return {r * std::sin(a), y, r * std::cos(a)}; }
 
+// A flat disc of `segments` sides, fanned from its first rim point (two
+// triangles fewer than a fan from the centre, the same surface).
 void Cap(Builder& b, float radius, float y, int segments, bool up) {
     Vector3 n(0, up ? 1.f : -1.f, 0);
-    uint32_t centre = b.Add({0, y, 0}, n, {0.5f, 0.5f});
     uint32_t first = static_cast<uint32_t>(b.v.size());
-    for (int s = 0; s <= segments; ++s) {
+    for (int s = 0; s < segments; ++s) {
         float a = TAU * static_cast<float>(s) / static_cast<float>(segments);
         b.Add(Around(radius, a, y), n, {0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a)});
     }
-    for (int s = 0; s < segments; ++s)
-        b.i.insert(b.i.end(), {centre, first + static_cast<uint32_t>(s), first + static_cast<uint32_t>(s + 1)});
+    for (int s = 1; s + 1 < segments; ++s)
+        b.i.insert(b.i.end(), {first, first + static_cast<uint32_t>(s), first + static_cast<uint32_t>(s + 1)});
 }
 
 } // namespace
@@ -149,21 +161,39 @@ std::shared_ptr<Mesh> Primitives::CreateUncoloured(const PrimitiveSpec& s) {
 }
 
 namespace {
-// The same shape with about half the triangles or fewer, for when it is a few
-// pixels on screen: edges no longer rounded, round things with fewer sides.
-// False when the shape is as plain as it gets.
-bool CoarserSpec(const PrimitiveSpec& s, PrimitiveSpec& out) {
-    out = s;
-    auto halve = [](int segments, int least) { return std::max(least, segments / 2); };
+// The same shape with far fewer triangles, for when it is a few pixels on
+// screen: edges no longer rounded, round things with six sides (spheres eight). Boxes,
+// cylinders, cones and spheres become one shape of unit size drawn scaled
+// by `scale`, so far ones of every size share it. False when the shape is as
+// plain as it gets.
+bool CoarserSpec(const PrimitiveSpec& s, PrimitiveSpec& out, Vector3& scale) {
+    out = PrimitiveSpec::Defaults(s.type);
+    out.color = s.color;
+    scale = Vector3(1.f);
+    const int sides = s.segments <= 12 ? 6 : s.segments / 2;
     switch (s.type) {
-    case PrimitiveType::RoundedBox: out.type = PrimitiveType::Box; return true;
+    case PrimitiveType::RoundedBox:
+        out = PrimitiveSpec::Defaults(PrimitiveType::Box);
+        out.color = s.color;
+        scale = s.size;
+        return true;
     case PrimitiveType::Cylinder:
     case PrimitiveType::Cone:
-    case PrimitiveType::Sphere: out.segments = halve(s.segments, 6); return out.segments < s.segments;
-    case PrimitiveType::Capsule: out.segments = halve(s.segments, 8); return out.segments < s.segments;
+        out.segments = sides;
+        scale = Vector3(2.f * s.radius, s.height, 2.f * s.radius);
+        return sides < s.segments;
+    case PrimitiveType::Sphere: // eight sides keep a ring at the equator: as wide as the sphere
+        out.segments = std::max(8, sides);
+        scale = Vector3(2.f * s.radius);
+        return out.segments < s.segments;
+    case PrimitiveType::Capsule: // the ends stay round: its own size, fewer sides
+        out = s;
+        out.segments = std::max(8, s.segments / 2);
+        return out.segments < s.segments;
     case PrimitiveType::Torus:
-        out.segments = halve(s.segments, 8);
-        out.sides = halve(s.sides, 4);
+        out = s;
+        out.segments = std::max(8, s.segments / 2);
+        out.sides = std::max(4, s.sides / 2);
         return out.segments < s.segments || out.sides < s.sides;
     default: return false;
     }
@@ -178,9 +208,10 @@ std::shared_ptr<Mesh> Primitives::Shared(const PrimitiveSpec& spec) {
     auto m = Create(spec);
     cache[key] = m;
     PrimitiveSpec coarser;
-    if (CoarserSpec(spec, coarser)) {
+    Vector3 scale;
+    if (CoarserSpec(spec, coarser, scale)) {
         std::shared_ptr<Mesh> coarse = Shared(coarser);
-        if (coarse->TriangleCount() < m->TriangleCount()) m->SetCoarse(std::move(coarse));
+        if (coarse->TriangleCount() < m->TriangleCount()) m->SetCoarse(std::move(coarse), scale);
     }
     return m;
 }

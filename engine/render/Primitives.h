@@ -48,7 +48,7 @@ public:
     static std::shared_ptr<Mesh> Create(const PrimitiveSpec& spec);
     static std::shared_ptr<Mesh> CreateUncoloured(const PrimitiveSpec& spec);
     // One mesh per distinct spec, kept for the run; do not modify it. Rounded
-    // and round shapes get a Coarse() stand-in: a plain box, half the sides.
+    // and round shapes get a Coarse() stand-in: a plain box, six sides.
     static std::shared_ptr<Mesh> Shared(const PrimitiveSpec& spec);
     static std::shared_ptr<Mesh> Shared(PrimitiveType type) { return Shared(PrimitiveSpec::Defaults(type)); }
 

@@ -148,11 +148,33 @@ State& S() {
 bool IsTransparent(const Material& m) { return m.IsTransparent() || m.RenderQueue() >= 2500; }
 
 // How far past the light's shadow distance a caster may stand and still
-// throw a shadow into it (the tallest racks' shadows with a low sun).
-constexpr float SHADOW_CASTER_MARGIN = 8.f;
+// throw a shadow into it (a rack's shadow is under 2 m long in the sun).
+constexpr float SHADOW_CASTER_MARGIN = 4.f;
 
 float DistanceTo(const Bounds& b, const Vector3& p) {
     return glm::length(glm::max(glm::abs(p - b.center) - b.extents, Vector3(0.f)));
+}
+
+// Past the fog's end the lit and unlit shaders paint the fog colour alone;
+// when the camera clears to that colour, static geometry there cannot be
+// seen. Infinite when it could be.
+float FullyFoggedBeyond(const Camera& camera) {
+    const EnvironmentValues& env = RenderSettings::Current();
+    if (!env.fog || !(env.fogEnd > env.fogStart) || camera.ClearFlags() != CameraClearFlags::SolidColor)
+        return std::numeric_limits<float>::infinity();
+    const Color& bg = camera.BackgroundColor();
+    const Color& fog = env.fogColor;
+    const float same = 1.5f / 255.f;
+    if (std::fabs(bg.r - fog.r) > same || std::fabs(bg.g - fog.g) > same || std::fabs(bg.b - fog.b) > same)
+        return std::numeric_limits<float>::infinity();
+    return env.fogEnd;
+}
+
+// Draws the item with its mesh's coarse stand-in, when it has one.
+void UseCoarse(DrawItem& d) {
+    if (d.custom || d.indexCount || !d.mesh || !d.mesh->Coarse()) return;
+    d.matrix = d.matrix * glm::scale(Matrix4x4(1.f), d.mesh->CoarseScale());
+    d.mesh = d.mesh->Coarse().get();
 }
 
 struct ShadowInfo {
@@ -748,7 +770,19 @@ ShadowInfo RenderShadows(const Camera& camera, bool anyReceiver) {
     s.list.SetView(nullptr, eye, std::numeric_limits<float>::infinity());
     auto& items = s.list.Items();
     std::erase_if(items, [](const DrawItem& d) { return d.custom || IsTransparent(*d.material); });
-    for (DrawItem& d : items) d.id = ItemId(d);
+    for (DrawItem& d : items) {
+        d.id = ItemId(d);
+        // A shadow map texel is a few centimetres: instanced things (the
+        // products) throw the same shadows from their coarse shapes, and of
+        // many sizes share a draw. Merged parts turn coarse where the camera
+        // draws them coarse.
+        if (s.instancing && d.material->EnableInstancing()) {
+            UseCoarse(d);
+        } else if (d.mesh && d.mesh->Coarse()) {
+            const Vector3 offset = Vector3(d.matrix[3]) - eye;
+            if (glm::dot(offset, offset) > Mesh::COARSE_BEYOND * Mesh::COARSE_BEYOND) UseCoarse(d);
+        }
+    }
     // Depth only: what culls alike draws alike, instanced meshes together,
     // in the same order every frame.
     std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -833,7 +867,7 @@ bool CollectView(Camera& camera, const ViewContext& v, std::vector<DrawItem>& dr
     Frustum frustum(v.viewProj);
     LayerMask mask = camera.CullingMask();
     s.list.Clear();
-    s.list.SetView(&frustum, v.cameraPosition, std::numeric_limits<float>::infinity());
+    s.list.SetView(&frustum, v.cameraPosition, FullyFoggedBeyond(camera));
     for (Renderer* r : s.renderers) {
         if (r->IsStaticBatched() || r->ShadowsOnly() || !mask.Contains(r->GetGameObject().Layer())) continue;
         if (!frustum.Intersects(r->WorldBounds())) {
@@ -846,9 +880,17 @@ bool CollectView(Camera& camera, const ViewContext& v, std::vector<DrawItem>& dr
     s.list.SetView(nullptr, v.cameraPosition, std::numeric_limits<float>::infinity());
     auto& items = s.list.Items();
     bool anyReceiver = false;
+    const float coarseBeyond2 = Mesh::COARSE_BEYOND * Mesh::COARSE_BEYOND;
     for (DrawItem& d : items) {
         d.distance = glm::dot(Vector3(d.matrix[3]) - v.cameraPosition, v.cameraForward);
         d.id = ItemId(d);
+        // Far things (products on the shelves, shoppers down the aisle) are
+        // drawn coarse; one unit shape stands in for every size, so far
+        // instances of many sizes share draws.
+        if (!d.custom && d.mesh && d.mesh->Coarse()) {
+            const Vector3 offset = Vector3(d.matrix[3]) - v.cameraPosition;
+            if (glm::dot(offset, offset) > coarseBeyond2) UseCoarse(d);
+        }
         if (!anyReceiver && d.renderer && d.renderer->ReceiveShadows() && !d.custom && d.material->Shader() == ShaderKind::Lit)
             anyReceiver = true;
     }

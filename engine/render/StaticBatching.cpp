@@ -54,7 +54,10 @@ std::shared_ptr<Mesh> BuildPieces(std::vector<Piece> pieces, MeshChunks& chunks)
             size_t j = i;
             for (; j < pieces.size() && pieces[j].slot == pieces[i].slot; ++j) {
                 CombineInstance part = pieces[j].part;
-                if (part.mesh->Coarse()) part.mesh = part.mesh->Coarse().get();
+                if (const Mesh* fine = part.mesh; fine->Coarse()) {
+                    part.mesh = fine->Coarse().get();
+                    part.transform = part.transform * glm::scale(Matrix4x4(1.f), fine->CoarseScale());
+                }
                 MeshCombine::AppendPart(verts, idx, part);
             }
             c.coarseCount = static_cast<int>(idx.size()) - c.coarseFirst;

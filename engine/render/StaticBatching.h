@@ -31,7 +31,7 @@ struct StaticPart {
 class StaticBatching {
 public:
     // Length of the pieces along the long side (world units).
-    static constexpr float PIECE_LENGTH = 8.f;
+    static constexpr float PIECE_LENGTH = 4.f;
     // Batches the active, enabled mesh renderers below `root` (the root's own
     // included). Returns the number of batches made; their objects are new
     // children of the root named "Combined Mesh (root: <name>)", and

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "engine/core/PlatformLog.h"
@@ -146,9 +147,25 @@ GLuint Bind(UiTexture* t) {
 }
 } // namespace
 
+namespace {
+// A batch while the frame is built: its state, the screen box around what
+// it holds so far, and its indices.
+struct OpenBatch {
+    UiBatch batch;
+    Vector2 lo, hi;
+    std::vector<uint32_t> indices;
+};
+bool Overlap(const OpenBatch& b, const Vector2& lo, const Vector2& hi) {
+    return lo.x < b.hi.x && b.lo.x < hi.x && lo.y < b.hi.y && b.lo.y < hi.y;
+}
+// How many batches back a graphic may look for one of its texture and clip.
+constexpr size_t MAX_BATCH_LOOKBACK = 24;
+} // namespace
+
 UiFrame UiRenderer::BuildFrame() {
     UiFrame f;
     UiMesh mesh;
+    std::vector<OpenBatch> open;
     const std::vector<Graphic*> graphics = EventSystem::DrawList();
     for (Graphic* g : graphics)
         if (g->DrawColor().a > 0.f) g->PrepareForDraw();
@@ -162,17 +179,40 @@ UiFrame UiRenderer::BuildFrame() {
         UiTexture* tex = g->MainTexture();
         Rect clip;
         bool clipped = Mask::ClipRectFor(g->GetTransform(), clip);
-        if (f.batches.empty() || f.batches.back().texture != tex || f.batches.back().clipped != clipped ||
-            (clipped && !(f.batches.back().clip == clip)))
-            f.batches.push_back({tex, clipped, clip, uint32_t(f.indices.size()), 0});
         const Matrix4x4& m = g->GetTransform().LocalToWorldMatrix();
         auto base = uint32_t(f.vertices.size());
+        Vector2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
         for (const UiVertex& v : mesh.vertices) {
             Vector4 w = m * Vector4(v.position, 0.f, 1.f);
             f.vertices.push_back({{w.x, w.y}, v.uv, {v.color.r * c.r, v.color.g * c.g, v.color.b * c.b, v.color.a * c.a}});
+            lo = glm::min(lo, Vector2(w.x, w.y));
+            hi = glm::max(hi, Vector2(w.x, w.y));
         }
-        for (uint32_t i : mesh.indices) f.indices.push_back(base + i);
-        f.batches.back().indexCount += uint32_t(mesh.indices.size());
+        // Drawn with the latest batch of its texture and clip when nothing
+        // drawn since that batch lies under it: the picture is the same, in
+        // fewer draws (icons, labels and card backs of a grid each in one).
+        OpenBatch* into = nullptr;
+        for (size_t k = open.size(), looked = 0; k-- > 0 && looked < MAX_BATCH_LOOKBACK; ++looked) {
+            OpenBatch& b = open[k];
+            if (b.batch.texture == tex && b.batch.clipped == clipped && (!clipped || b.batch.clip == clip)) {
+                into = &b;
+                break;
+            }
+            if (Overlap(b, lo, hi)) break;
+        }
+        if (!into) {
+            open.push_back({{tex, clipped, clip, 0, 0}, lo, hi, {}});
+            into = &open.back();
+        }
+        into->lo = glm::min(into->lo, lo);
+        into->hi = glm::max(into->hi, hi);
+        for (uint32_t i : mesh.indices) into->indices.push_back(base + i);
+    }
+    for (OpenBatch& b : open) {
+        b.batch.firstIndex = uint32_t(f.indices.size());
+        b.batch.indexCount = uint32_t(b.indices.size());
+        f.indices.insert(f.indices.end(), b.indices.begin(), b.indices.end());
+        f.batches.push_back(b.batch);
     }
     return f;
 }

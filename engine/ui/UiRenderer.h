@@ -1,7 +1,8 @@
 #pragma once
 // Draws the canvases over the current frame, after the cameras: every
 // graphic's geometry in screen pixels, batched into one draw per run of
-// graphics that share a texture and clip rectangle, with one shader (sprite
+// graphics that share a texture and clip rectangle (a graphic joins an
+// earlier batch of its texture when nothing drawn since lies under it), with one shader (sprite
 // pixels or font coverage times the vertex colour). Batches are built on the
 // CPU (testable without GL); drawing needs a current GLES3 context.
 #include <cstdint>

@@ -112,6 +112,58 @@ TEST(Primitives, AColouredFormPaintsEveryVertexAndIsAMeshOfItsOwn) {
     for (const Vertex& v : white->Vertices()) EXPECT_EQ(v.color, Color32{});
 }
 
+TEST(Primitives, RoundShapesHaveACoarseStandInOfTheirSizeAndColour) {
+    struct Case {
+        const char* spec;
+        bool coarse;
+    } cases[] = {
+        {R"({"primitive": "roundedBox", "size": [0.2, 0.3, 0.1], "radius": 0.02, "segments": 1, "color": "#FF8000"})", true},
+        {R"({"primitive": "cylinder", "radius": 0.065, "height": 0.2, "segments": 10})", true},
+        {R"({"primitive": "cone", "radius": 0.3, "height": 0.5, "segments": 24})", true},
+        {R"({"primitive": "sphere", "radius": 0.1, "segments": 10})", true},
+        {R"({"primitive": "capsule", "radius": 0.1, "height": 0.5, "segments": 24})", true},
+        {R"({"primitive": "torus", "segments": 32, "sides": 12})", true},
+        {R"({"primitive": "box", "size": [1, 2, 3]})", false},
+        {R"({"primitive": "cylinder", "radius": 0.1, "height": 0.2, "segments": 6})", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spec);
+        LoadContext ctx("Test/Shape.prefab.json");
+        std::shared_ptr<Mesh> fine = Primitives::FromJson(nlohmann::json::parse(c.spec), ctx);
+        ASSERT_EQ(fine->Coarse() != nullptr, c.coarse);
+        if (!c.coarse) continue;
+        const Mesh& coarse = *fine->Coarse();
+        EXPECT_LE(coarse.TriangleCount() * 3, fine->TriangleCount() * 2); // a third fewer at least
+        // Scaled, it fills the fine shape's box: six sides reach 87 % of a
+        // circle's width, and a sphere of eight reaches the true width that
+        // one of ten sides falls 10 % short of.
+        const Vector3 fineSize = fine->GetBounds().Size();
+        const Vector3 size = coarse.GetBounds().Size() * fine->CoarseScale();
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_LE(size[k], fineSize[k] * 1.11f) << "axis " << k;
+            EXPECT_GE(size[k], fineSize[k] * 0.86f) << "axis " << k;
+        }
+        EXPECT_EQ(coarse.Vertices()[0].color, fine->Vertices()[0].color);
+    }
+    // Far things of every size share one unit shape.
+    LoadContext ctx("Test/Shape.prefab.json");
+    auto small = Primitives::FromJson(nlohmann::json::parse(R"({"primitive": "sphere", "radius": 0.1, "segments": 10})"), ctx);
+    auto large = Primitives::FromJson(nlohmann::json::parse(R"({"primitive": "sphere", "radius": 0.4, "segments": 12})"), ctx);
+    EXPECT_EQ(small->Coarse(), large->Coarse());
+}
+
+TEST(Primitives, NoTriangleWithoutArea) {
+    for (const auto& mesh : {Primitives::Sphere(0.5f, 10), Primitives::Capsule(0.5f, 2.f, 8), Primitives::Cylinder(0.5f, 1.f, 6),
+                             Primitives::Cone(0.5f, 1.f, 8)}) {
+        SCOPED_TRACE(mesh->Name());
+        const auto& v = mesh->Vertices();
+        const auto& i = mesh->Indices();
+        for (size_t t = 0; t + 2 < i.size(); t += 3)
+            EXPECT_GT(glm::length(glm::cross(v[i[t + 1]].position - v[i[t]].position, v[i[t + 2]].position - v[i[t]].position)), 1e-9f)
+                << "triangle " << t / 3;
+    }
+}
+
 TEST(Primitives, WrittenForms) {
     LoadContext ctx("Test/Shape.prefab.json");
     auto box = Primitives::FromJson("box", ctx);

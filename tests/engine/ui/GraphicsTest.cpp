@@ -373,3 +373,39 @@ TEST_F(Graphics, SmallPicturesShareAPageAndDrawTogether) {
     UiFrame f = UiRenderer::BuildFrame();
     EXPECT_EQ(f.batches.size(), 1u);
 }
+
+TEST_F(TextLayout, CardsOfAGridDrawInABatchPerTextureAndWhatLiesOnTopStaysOnTop) {
+    // Three cards side by side, each a plain back with a label on it: the
+    // backs share a draw and the labels another, the labels still over them.
+    RectTransform& canvas = MakeCanvas();
+    std::vector<Graphic*> order;
+    for (int i = 0; i < 3; ++i) {
+        RectTransform& card = MakeRect("Card", &canvas, Vector2(.5f), Vector2(.5f), {-120.f + 120.f * float(i), 0}, {100, 100});
+        order.push_back(card.GetGameObject().AddComponent<Image>());
+        RectTransform& label = MakeRect("Label", &card, Vector2(.5f), Vector2(.5f), {0, 0}, {90, 40});
+        auto* t = label.GetGameObject().AddComponent<Text>();
+        t->SetFontSize(20);
+        t->SetText("Day");
+        order.push_back(t);
+    }
+    Canvas::ForceUpdateCanvases();
+    UiFrame f = UiRenderer::BuildFrame();
+    ASSERT_EQ(f.batches.size(), 2u);
+    EXPECT_EQ(f.batches[0].texture, nullptr);
+    EXPECT_NE(f.batches[1].texture, nullptr);
+    EXPECT_EQ(f.batches[0].indexCount, 3u * 6u);
+
+    // A plain badge over the first label must be drawn after it: a batch of
+    // its own, not with the backs.
+    RectTransform& badge = MakeRect("Badge", &canvas, Vector2(.5f), Vector2(.5f), {-120.f, 0}, {30, 30});
+    badge.GetGameObject().AddComponent<Image>();
+    Canvas::ForceUpdateCanvases();
+    f = UiRenderer::BuildFrame();
+    ASSERT_EQ(f.batches.size(), 3u);
+    EXPECT_EQ(f.batches[2].texture, nullptr);
+    EXPECT_EQ(f.batches[2].indexCount, 6u);
+    // Every index is drawn once.
+    size_t indices = 0;
+    for (const UiBatch& b : f.batches) indices += b.indexCount;
+    EXPECT_EQ(indices, f.indices.size());
+}
