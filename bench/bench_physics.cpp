@@ -1,6 +1,9 @@
 // One physics step of a busy stretch of track: 300 products resting on the
 // floor, 40 kinematic movers sweeping through them and 20 triggers. Reports
 // CPU time per 0.02 s step, median and 99th percentile over the run.
+// BM_RestingTrack: a long track of what mostly stands still (1,000 kinematic
+// bodies, 60 obstacle triggers each over 10 kinematic parts of its own) and
+// one runner with a trigger passing by: what resting and own-part pairs cost.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -91,5 +94,49 @@ void BM_PhysicsStep(benchmark::State& state) {
 }
 // 0: products may fall asleep (the usual case); 1: kept awake (worst case).
 BENCHMARK(BM_PhysicsStep)->Arg(0)->Arg(1)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+
+void BM_RestingTrack(benchmark::State& state) {
+    Reset();
+    for (int i = 0; i < 1000; ++i) {
+        auto* p = GameObject::Create("Stock");
+        p->GetTransform().SetPosition({(i % 2 ? 2.7f : -2.7f), 1.f, 0.4f * static_cast<float>(i / 2)});
+        p->AddComponent<BoxCollider>()->SetSize({0.2f, 0.3f, 0.2f});
+        p->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    }
+    for (int i = 0; i < 60; ++i) {
+        auto* o = GameObject::Create("Obstacle");
+        o->GetTransform().SetPosition({0.f, 0.6f, 3.f + 3.3f * static_cast<float>(i)});
+        auto* zone = o->AddComponent<BoxCollider>();
+        zone->SetSize({1.2f, 1.2f, 0.6f});
+        zone->SetIsTrigger(true);
+        for (int k = 0; k < 10; ++k) {
+            auto* part = GameObject::Create("Part");
+            part->GetTransform().SetParent(&o->GetTransform(), false);
+            part->GetTransform().SetLocalPosition({-0.45f + 0.1f * static_cast<float>(k), 0.f, 0.f});
+            part->AddComponent<CapsuleCollider>()->SetRadius(0.1f);
+            part->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        }
+    }
+    auto* runner = GameObject::Create("Runner");
+    runner->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    auto* reach = runner->AddComponent<BoxCollider>();
+    reach->SetSize({3.f, 2.f, 3.f});
+    reach->SetIsTrigger(true);
+    for (int i = 0; i < 150; ++i) Physics::Simulate(0.02f); // three seconds: what rests, rests
+    std::vector<double> times;
+    int frame = 0;
+    for (auto _ : state) {
+        runner->GetTransform().SetPosition({0.f, 1.f, 0.14f * static_cast<float>(frame++ % 1400)});
+        double t0 = ThreadCpuMicros();
+        Physics::Simulate(0.02f);
+        times.push_back(ThreadCpuMicros() - t0);
+    }
+    std::sort(times.begin(), times.end());
+    auto at = [&](double q) { return times[std::min(times.size() - 1, static_cast<size_t>(q * static_cast<double>(times.size())))]; };
+    state.counters["median_us"] = at(0.5);
+    state.counters["p99_us"] = at(0.99);
+    Reset();
+}
+BENCHMARK(BM_RestingTrack)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
 } // namespace bench_physics

@@ -27,8 +27,25 @@ struct Piece {
 std::shared_ptr<Mesh> BuildPieces(std::vector<Piece> pieces, MeshChunks& chunks) {
     std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.slot < b.slot; });
     const bool anyCoarse = std::any_of(pieces.begin(), pieces.end(), [](const Piece& p) { return p.part.mesh->Coarse(); });
+    // The exact room up front: a level's batch is tens of megabytes, and a
+    // vector grown by doubling holds up to twice that (and the old copy while
+    // it grows).
+    size_t vertexCount = 0, indexCount = 0;
+    for (const Piece& p : pieces) {
+        const Mesh* fine = p.part.mesh;
+        if (!fine) continue;
+        vertexCount += static_cast<size_t>(fine->VertexCount());
+        indexCount += static_cast<size_t>(fine->IndexCount());
+        if (anyCoarse) {
+            const Mesh* coarse = fine->Coarse() ? fine->Coarse().get() : fine;
+            vertexCount += static_cast<size_t>(coarse->VertexCount());
+            indexCount += static_cast<size_t>(coarse->IndexCount());
+        }
+    }
     std::vector<Vertex> verts;
     std::vector<uint32_t> idx;
+    verts.reserve(vertexCount);
+    idx.reserve(indexCount);
     std::vector<MeshChunks::Chunk> made;
     for (size_t i = 0; i < pieces.size();) {
         MeshChunks::Chunk c;
