@@ -3,6 +3,10 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include <glm/packing.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
@@ -57,13 +61,22 @@ std::shared_ptr<Material> DefaultParticleMaterial() {
     return m;
 }
 
+// What the GPU gets per particle: the centre in full floats (levels are long),
+// the colour in bytes and size and rotation in half floats.
 struct ParticleInstance {
     float position[3];
-    float size;
-    float color[4];
-    float rotation;
+    uint8_t color[4];
+    uint32_t sizeRotation; // two halves: size, then rotation in radians
 };
-static_assert(sizeof(ParticleInstance) == 36);
+static_assert(sizeof(ParticleInstance) == 20);
+
+uint8_t ColorByte(float v) { return static_cast<uint8_t>(std::lround(Mathf::Clamp01(v) * 255.f)); }
+
+// Counts AdvanceAll calls; a system collected by a camera remembers the tick.
+uint64_t& Tick() {
+    static uint64_t t = 1;
+    return t;
+}
 
 template <class T, class F>
 T Sample(const std::vector<T>& keys, float t, F lerp) {
@@ -113,6 +126,8 @@ void ParticleSystem::OnEnable() {
     Renderer::OnEnable();
     if (!_listed) Listed().push_back(this);
     _listed = true;
+    _seenTick = Tick();
+    _pending = 0.f;
     if (_playOnAwake && !_playing) Play();
 }
 
@@ -121,19 +136,91 @@ void ParticleSystem::OnDisable() {
     if (_listed) std::erase(Listed(), this);
     _listed = false;
     _playing = false;
+    _pending = 0.f;
     _particles.clear();
 }
 
+// Only endless systems nobody waits on may be skipped: one-shot effects run on
+// so that they end and clean up exactly when they would have.
+bool ParticleSystem::MaySkipOutOfView() const {
+    return _playing && _looping && !_onStopped && _stopAction == ParticleStopAction::None;
+}
+
+// Where the system's particles can be at most, around the emitter now.
+Bounds ParticleSystem::ReachBounds() const {
+    float life = std::max(_startLifetime.x, _startLifetime.y);
+    float speed = std::max(std::fabs(_startSpeed.x), std::fabs(_startSpeed.y));
+    float size = std::max(std::fabs(_startSize.x), std::fabs(_startSize.y));
+    float grow = 1.f;
+    for (float k : _sizeOverLifetime) grow = std::max(grow, k);
+    float fall = 0.5f * 9.81f * std::fabs(_gravity) * life * life;
+    Vector3 scale = glm::abs(GetTransform().LossyScale());
+    float s = std::max({scale.x, scale.y, scale.z, 1e-3f});
+    float reach = (std::fabs(_shapeRadius) + speed * life + fall) * s + size * grow * s;
+    return Bounds(GetTransform().Position(), Vector3(2.f * reach));
+}
+
 void ParticleSystem::AdvanceAll(float dt, float) {
+    const uint64_t tick = ++Tick();
     // A callback may destroy or stop systems: work on a copy of the list.
     std::vector<ParticleSystem*> systems = Listed();
-    for (ParticleSystem* p : systems)
-        if (std::find(Listed().begin(), Listed().end(), p) != Listed().end() && p->IsAlive()) p->Simulate(dt);
+    for (ParticleSystem* p : systems) {
+        if (std::find(Listed().begin(), Listed().end(), p) == Listed().end() || !p->IsAlive()) continue;
+        if (p->_seenTick + 1 < tick && p->MaySkipOutOfView()) {
+            // Out of every view since last frame: bank the time and keep
+            // bounds that cover wherever its particles could be.
+            if (p->_pending <= 0.f) p->_heldBounds = p->_bounds;
+            p->_pending += dt;
+            Bounds b = p->ReachBounds();
+            if (!p->_particles.empty() && p->_pending < std::max(p->_startLifetime.x, p->_startLifetime.y)) {
+                b.Encapsulate(p->_heldBounds.Min());
+                b.Encapsulate(p->_heldBounds.Max());
+            }
+            p->_bounds = b;
+            continue;
+        }
+        if (p->_pending > 0.f) p->CatchUp();
+        p->Simulate(dt);
+    }
+}
+
+void ParticleSystem::CatchUp() {
+    float t = _pending;
+    _pending = 0.f;
+    if (t <= 0.f) return;
+    const float window = std::max(_startLifetime.x, _startLifetime.y);
+    if (t > window) {
+        // Nothing alive now was born before the last lifetime: drop the old
+        // particles and move the clock on to where the replay starts.
+        _particles.clear();
+        float skip = t - window;
+        if (_playing) {
+            if (_time < 0.f && _time + skip <= 0.f) {
+                _time += skip; // still in its start delay
+            } else {
+                skip += std::min(_time, 0.f);
+                float duration = std::max(_duration, 1e-3f);
+                _time = _looping ? std::fmod(std::max(_time, 0.f) + skip, duration) : std::min(std::max(_time, 0.f) + skip, duration);
+                _nextBurst = 0;
+                while (_nextBurst < _bursts.size() && _bursts[_nextBurst].time <= _time) ++_nextBurst;
+                _emitCarry = 0.f;
+            }
+        }
+        t = window;
+    }
+    // Replay the last stretch in frame-sized steps.
+    constexpr float STEP = 1.f / 30.f;
+    while (t > 0.f) {
+        float d = std::min(STEP, t);
+        Simulate(d);
+        t -= d;
+    }
 }
 
 void ParticleSystem::Play() {
     if (_playing) return;
     _playing = true;
+    _pending = 0.f;
     _time = -std::max(_startDelay, 0.f);
     _emitCarry = 0.f;
     _nextBurst = 0;
@@ -320,6 +407,8 @@ Color ParticleSystem::ColorNow(const Particle& p) const {
 Bounds ParticleSystem::WorldBounds() const { return _bounds; }
 
 void ParticleSystem::Collect(DrawList& out, const Camera&) {
+    _seenTick = Tick();
+    if (_pending > 0.f) CatchUp();
     if (_particles.empty()) return;
     Material* m = SharedMaterial() ? SharedMaterial().get() : DefaultParticleMaterial().get();
     out.AddCustom(m, _bounds.center, this);
@@ -339,7 +428,11 @@ void ParticleSystem::DrawMany(const ViewContext& view, Material& material, const
         for (const Particle& p : ps->_particles) {
             Vector3 w = ps->_space == SimulationSpace::World ? p.position : Vector3(world * Vector4(p.position, 1.f));
             Color c = ps->ColorNow(p);
-            data.push_back({{w.x, w.y, w.z}, ps->SizeNow(p), {c.r, c.g, c.b, c.a}, p.rotation});
+            // Halves lose precision on large angles: wrap to one turn.
+            float rot = std::remainder(p.rotation, 2.f * Mathf::PI);
+            data.push_back({{w.x, w.y, w.z},
+                            {ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a)},
+                            glm::packHalf2x16(glm::vec2(ps->SizeNow(p), rot))});
         }
     }
     if (data.empty()) return;
@@ -356,13 +449,13 @@ void ParticleSystem::DrawMany(const ViewContext& view, Material& material, const
     if (!RenderSystem::StreamInstanceData(data.data(), data.size() * sizeof(ParticleInstance), base, UploadKind::Particles)) return;
     const GLsizei stride = sizeof(ParticleInstance);
     glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base));
+    glVertexAttribPointer(4, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base));
     glVertexAttribDivisor(4, 1);
     glEnableVertexAttribArray(5);
-    glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 16));
+    glVertexAttribPointer(5, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(base + 12));
     glVertexAttribDivisor(5, 1);
     glEnableVertexAttribArray(6);
-    glVertexAttribPointer(6, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 32));
+    glVertexAttribPointer(6, 2, GL_HALF_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 16));
     glVertexAttribDivisor(6, 1);
     GraphicsDevice::SetCull(CullMode::Off);
     quad->DrawBound(static_cast<int>(data.size()), false);

@@ -51,6 +51,8 @@ public:
     ~ParticleSystem() override;
 
     // Advances every playing system (called once per frame by the render module).
+    // A looping system that no camera drew last frame only banks the time; it
+    // catches up when a camera next collects it (see CatchUp).
     static void AdvanceAll(float dt, float unscaledDt);
 
     void Play();
@@ -71,6 +73,11 @@ public:
     bool IsAlive() const { return _playing || !_particles.empty(); }
     int ParticleCount() const { return static_cast<int>(_particles.size()); }
     float Time() const { return _time; }
+    // Time banked while out of every camera's view, not yet simulated.
+    float PendingTime() const { return _pending; }
+    // Brings a system that was skipped while out of view up to now: at most
+    // one particle lifetime is replayed, so it looks as if it had run all along.
+    void CatchUp();
 
     float Duration() const { return _duration; }
     void SetDuration(float d) { _duration = d; }
@@ -138,6 +145,8 @@ private:
     void UpdateBounds(const Matrix4x4& world);
     float Range(const Vector2& r);
     void Finished();
+    bool MaySkipOutOfView() const;
+    Bounds ReachBounds() const;
 
     float _duration = 1.f;
     bool _looping = true;
@@ -171,6 +180,9 @@ private:
     float _emitCarry = 0.f;
     size_t _nextBurst = 0;
     Bounds _bounds;
+    float _pending = 0.f;         // banked while out of view
+    Bounds _heldBounds;           // where its particles were when skipping began
+    uint64_t _seenTick = 0;       // AdvanceAll tick of the last time a camera collected it
     std::mt19937 _rng;
     std::function<void(ParticleSystem&)> _onStopped;
 };

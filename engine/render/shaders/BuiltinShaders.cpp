@@ -196,18 +196,18 @@ void main() {
 const char* PARTICLES_VS = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec2 aUV;
-layout(location = 4) in vec4 aParticle;     // xyz centre (world), w size
+layout(location = 4) in vec3 aParticle;         // centre (world)
 layout(location = 5) in vec4 aParticleColor;
-layout(location = 6) in float aRotation;    // radians
+layout(location = 6) in vec2 aSizeRotation;     // size, rotation in radians
 uniform mat4 uViewProj;
 uniform vec3 uCameraRight;
 uniform vec3 uCameraUp;
 out vec2 vUV;
 out vec4 vColor;
 void main() {
-    float c = cos(aRotation);
-    float s = sin(aRotation);
-    vec2 q = vec2(aPosition.x * c - aPosition.y * s, aPosition.x * s + aPosition.y * c) * aParticle.w;
+    float c = cos(aSizeRotation.y);
+    float s = sin(aSizeRotation.y);
+    vec2 q = vec2(aPosition.x * c - aPosition.y * s, aPosition.x * s + aPosition.y * c) * aSizeRotation.x;
     vec3 world = aParticle.xyz + uCameraRight * q.x + uCameraUp * q.y;
     vUV = aUV;
     vColor = aParticleColor;

@@ -252,6 +252,53 @@ TEST_F(DrawMerging, AdditiveParticleSystemsOfOneMaterialDrawOnce) {
     EXPECT_EQ(st.instances, 8 * 3);
 }
 
+// A shine behind the camera is not advanced or uploaded; when the camera
+// turns to it, it shows as many particles as one that ran all along.
+TEST_F(DrawMerging, ParticlesOutOfViewAreNeitherAdvancedNorUploaded) {
+    auto glow = std::make_shared<Material>(ShaderKind::Particles);
+    glow->SetBlend(BlendMode::Additive);
+    auto shine = [&](const char* name, float z) {
+        auto* ps = GameObject::Create(name)->AddComponent<ParticleSystem>();
+        ps->SetSharedMaterial(glow);
+        ps->GetTransform().SetPosition({0, 0, z});
+        ps->SetRateOverTime(60.f);
+        ps->SetStartLifetime(1.f, 1.f);
+        ps->SetStartSpeed(0.1f, 0.3f);
+        return ps;
+    };
+    ParticleSystem* ahead = shine("Ahead", 5.f);
+    ParticleSystem* behind = shine("Behind", -5.f);
+    Camera* cam = MakeCamera({0, 0, 0}, {0, 0, 1}, 64, 64);
+    for (int i = 0; i < 120; ++i) {
+        ParticleSystem::AdvanceAll(1.f / 60.f, 1.f / 60.f);
+        Draw(*cam);
+        const RenderStats& st = RenderSystem::LastFrameStats();
+        // 20 bytes a particle, only the ones in view.
+        ASSERT_EQ(st.Uploaded(UploadKind::Particles), 20 * ahead->ParticleCount()) << st.Describe();
+    }
+    EXPECT_NEAR(ahead->ParticleCount(), 60, 2);
+    EXPECT_LE(behind->ParticleCount(), 1);
+    EXPECT_NEAR(behind->PendingTime(), 2.f, 0.05f);
+
+    cam->GetTransform().LookAt({0, 0, -10});
+    Draw(*cam);
+    EXPECT_FLOAT_EQ(behind->PendingTime(), 0.f);
+    EXPECT_NEAR(behind->ParticleCount(), 60, 2);
+    EXPECT_EQ(RenderSystem::LastFrameStats().Uploaded(UploadKind::Particles), 20 * behind->ParticleCount());
+
+    // One-shot effects run on out of view, so they end when they would have.
+    ParticleSystem* hit = shine("Hit", -5.f);
+    hit->SetLooping(false);
+    hit->SetDuration(0.1f);
+    hit->SetStopAction(ParticleStopAction::Disable);
+    cam->GetTransform().LookAt({0, 0, 10});
+    for (int i = 0; i < 90; ++i) {
+        ParticleSystem::AdvanceAll(1.f / 60.f, 1.f / 60.f);
+        Draw(*cam);
+    }
+    EXPECT_FALSE(hit->GetGameObject().ActiveSelf());
+}
+
 TEST_F(DrawMerging, StaticBatchOfManyColoursIsOneDrawAndCastsFromItsShadowBatch) {
     Shape("Floor", Primitives::Plane({20.f, 20.f}), Lit({0.8f, 0.8f, 0.8f, 1.f}), {0, 0, 0})
         ->GetComponent<MeshRenderer>()

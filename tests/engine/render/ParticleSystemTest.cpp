@@ -109,6 +109,10 @@ TEST_F(Particles, FrameLoopAdvancesPlayingSystemsAndDisablingClears) {
     ps->SetStartLifetime(5.f, 5.f);
     ps->Play();
     Frames(30); // half a second of frames
+    // No camera draws it: the loop banks the time and the system catches up
+    // when it is next looked at.
+    EXPECT_NEAR(ps->PendingTime(), 0.5f, 0.02f);
+    ps->CatchUp();
     EXPECT_NEAR(ps->ParticleCount(), 30, 1);
     ps->GetGameObject().SetActive(false);
     EXPECT_EQ(ps->ParticleCount(), 0);
