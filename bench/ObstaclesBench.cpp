@@ -75,39 +75,24 @@ std::vector<game::ObstacleCharacter*> Build(bool walking = false) {
     return shoppers;
 }
 
-void Report(benchmark::State& state, std::vector<double>& times) {
-    std::sort(times.begin(), times.end());
-    auto at = [&](double q) { return times[std::min(times.size() - 1, static_cast<size_t>(q * static_cast<double>(times.size())))]; };
-    state.counters["median_us"] = at(0.5);
-    state.counters["p99_us"] = at(0.99);
-}
-
-void BM_ShoppersStanding(benchmark::State& state) {
+// Frames of the row of shoppers, standing or strolling their paths.
+void StepShoppers(benchmark::State& state, bool walking) {
     Reset();
-    Build();
+    Build(walking);
     std::vector<double> times;
     for (auto _ : state) {
         double t0 = ThreadCpuMicros();
         Engine::StepWith(0.02f);
         times.push_back(ThreadCpuMicros() - t0);
     }
-    Report(state, times);
+    bench_support::ReportMedianAndP99(state, times);
     Reset();
 }
+
+void BM_ShoppersStanding(benchmark::State& state) { StepShoppers(state, false); }
 BENCHMARK(BM_ShoppersStanding)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
-void BM_ShoppersWalking(benchmark::State& state) {
-    Reset();
-    Build(true);
-    std::vector<double> times;
-    for (auto _ : state) {
-        double t0 = ThreadCpuMicros();
-        Engine::StepWith(0.02f);
-        times.push_back(ThreadCpuMicros() - t0);
-    }
-    Report(state, times);
-    Reset();
-}
+void BM_ShoppersWalking(benchmark::State& state) { StepShoppers(state, true); }
 BENCHMARK(BM_ShoppersWalking)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 void BM_ShoppersKnockedOver(benchmark::State& state) {
@@ -124,7 +109,7 @@ void BM_ShoppersKnockedOver(benchmark::State& state) {
             times.push_back(ThreadCpuMicros() - t0);
         }
     }
-    Report(state, times);
+    bench_support::ReportMedianAndP99(state, times);
     Reset();
 }
 BENCHMARK(BM_ShoppersKnockedOver)->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -86,10 +86,7 @@ void BM_PhysicsStep(benchmark::State& state) {
         Physics::Simulate(0.02f);
         times.push_back(ThreadCpuMicros() - t0);
     }
-    std::sort(times.begin(), times.end());
-    auto at = [&](double q) { return times[std::min(times.size() - 1, static_cast<size_t>(q * static_cast<double>(times.size())))]; };
-    state.counters["median_us"] = at(0.5);
-    state.counters["p99_us"] = at(0.99);
+    bench_support::ReportMedianAndP99(state, times);
     Reset();
 }
 // 0: products may fall asleep (the usual case); 1: kept awake (worst case).
@@ -131,10 +128,7 @@ void BM_RestingTrack(benchmark::State& state) {
         Physics::Simulate(0.02f);
         times.push_back(ThreadCpuMicros() - t0);
     }
-    std::sort(times.begin(), times.end());
-    auto at = [&](double q) { return times[std::min(times.size() - 1, static_cast<size_t>(q * static_cast<double>(times.size())))]; };
-    state.counters["median_us"] = at(0.5);
-    state.counters["p99_us"] = at(0.99);
+    bench_support::ReportMedianAndP99(state, times);
     Reset();
 }
 BENCHMARK(BM_RestingTrack)->Iterations(1000)->Unit(benchmark::kMicrosecond);

@@ -27,6 +27,7 @@ void Mesh::SetVertices(std::vector<Vertex> vertices) {
     if (_indexFormat == IndexFormat::UInt16 && vertices.size() > 65535)
         throw InvalidOperationException("Mesh \"" + Name() + "\" has " + std::to_string(vertices.size()) +
                                         " vertices: more than 65535 need 32-bit indices");
+    if (!_rebuilding) _recipe = nullptr;
     _vertices = std::move(vertices);
     _parts.clear(); // they named the old vertices
     RecalculateBounds();
@@ -43,21 +44,25 @@ void Mesh::SetIndices(std::vector<uint32_t> indices) {
             throw ArgumentOutOfRangeException("indices", "Mesh \"" + Name() + "\": index " + std::to_string(i) +
                                                              " is past the " + std::to_string(_vertices.size()) +
                                                              " vertices");
+    if (!_rebuilding) _recipe = nullptr;
     _indices = std::move(indices);
     _dirty = true;
     ++_revision;
 }
 
 void Mesh::SetPartIndices(std::vector<uint16_t> parts) {
+    Rebuild();
     if (!parts.empty() && parts.size() != _vertices.size())
         throw ArgumentException("Mesh \"" + Name() + "\": " + std::to_string(parts.size()) + " part indices for " +
                                 std::to_string(_vertices.size()) + " vertices");
+    if (!_rebuilding) _recipe = nullptr;
     _parts = std::move(parts);
     _dirty = true;
     ++_revision;
 }
 
 void Mesh::Clear() {
+    _recipe = nullptr;
     _vertices.clear();
     _indices.clear();
     _parts.clear();
@@ -67,6 +72,8 @@ void Mesh::Clear() {
 }
 
 void Mesh::SetIndexFormat(IndexFormat format) {
+    Rebuild();
+    _recipe = nullptr;
     if (format == IndexFormat::UInt16 && _vertices.size() > 65535)
         throw InvalidOperationException("Mesh \"" + Name() + "\" has " + std::to_string(_vertices.size()) +
                                         " vertices: more than 65535 need 32-bit indices");
@@ -76,6 +83,7 @@ void Mesh::SetIndexFormat(IndexFormat format) {
 }
 
 void Mesh::RecalculateBounds() {
+    if (_recipe && !HoldsData()) return; // the recipe makes what the bounds were taken from
     if (_vertices.empty()) {
         _bounds = Bounds{};
         return;
@@ -89,6 +97,8 @@ void Mesh::RecalculateBounds() {
 }
 
 void Mesh::RecalculateNormals() {
+    Rebuild();
+    _recipe = nullptr;
     std::vector<Vector3> n(_vertices.size(), Vector3(0.f));
     for (size_t t = 0; t + 2 < _indices.size(); t += 3) {
         const Vector3& a = _vertices[_indices[t]].position;
@@ -106,6 +116,8 @@ void Mesh::RecalculateNormals() {
 }
 
 void Mesh::OrientTrianglesToNormals() {
+    Rebuild();
+    _recipe = nullptr;
     for (size_t t = 0; t + 2 < _indices.size(); t += 3) {
         const Vertex& a = _vertices[_indices[t]];
         const Vertex& b = _vertices[_indices[t + 1]];
@@ -117,8 +129,42 @@ void Mesh::OrientTrianglesToNormals() {
     ++_revision;
 }
 
+void Mesh::SetRecipe(std::function<void(Mesh&)> recipe) {
+    _recipe = std::move(recipe);
+    _recipeVertices = static_cast<int>(_vertices.size());
+    _recipeIndices = static_cast<int>(_indices.size());
+    if (_recipe && !GraphicsDevice::IsReady()) Release();
+}
+
+void Mesh::Release() {
+    std::vector<Vertex>().swap(_vertices);
+    std::vector<uint32_t>().swap(_indices);
+    std::vector<uint16_t>().swap(_parts);
+}
+
+void Mesh::Rebuild() const {
+    if (!_recipe || _rebuilding || HoldsData() || _recipeIndices == 0) return;
+    // The same data again: what was uploaded stays valid, and the revision
+    // stays as it was.
+    auto* self = const_cast<Mesh*>(this);
+    const bool dirty = _dirty;
+    const uint32_t revision = _revision;
+    const Bounds bounds = _bounds;
+    self->_rebuilding = true;
+    try {
+        _recipe(*self);
+    } catch (...) {
+        self->_rebuilding = false;
+        throw;
+    }
+    self->_rebuilding = false;
+    self->_dirty = dirty;
+    self->_revision = revision;
+    self->_bounds = bounds;
+}
+
 bool Mesh::Bind() {
-    if (!GraphicsDevice::IsReady() || _indices.empty()) return false;
+    if (!GraphicsDevice::IsReady() || IndexCount() == 0) return false;
     if (_generation != GraphicsDevice::ContextGeneration()) {
         // Buffers of an older context are gone with it.
         _vao = _vbo = _ibo = _partVbo = 0;
@@ -147,6 +193,7 @@ bool Mesh::Bind() {
         GraphicsDevice::BindVertexArray(_vao);
     }
     if (_dirty) {
+        Rebuild();
         const size_t vertexBytes = _vertices.size() * sizeof(Vertex);
         const size_t indexSize = _indexFormat == IndexFormat::UInt16 ? 2 : 4;
         const size_t indexBytes = _indices.size() * indexSize;
@@ -193,6 +240,7 @@ bool Mesh::Bind() {
         GraphicsDevice::CountUpload(vertexBytes + indexBytes + partBytes, _streamed ? UploadKind::Merged : UploadKind::Mesh);
         _uploadedIndices = static_cast<int>(_indices.size());
         _dirty = false;
+        if (_recipe) Release();
     }
     return true;
 }

@@ -7,6 +7,7 @@
 // (re)built on the first draw after a change, so meshes can be made without
 // a GL context.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -37,11 +38,28 @@ public:
     Mesh() = default;
     ~Mesh() override;
 
-    const std::vector<Vertex>& Vertices() const { return _vertices; }
-    const std::vector<uint32_t>& Indices() const { return _indices; }
-    int VertexCount() const { return static_cast<int>(_vertices.size()); }
-    int IndexCount() const { return static_cast<int>(_indices.size()); }
-    int TriangleCount() const { return static_cast<int>(_indices.size() / 3); }
+    const std::vector<Vertex>& Vertices() const {
+        Rebuild();
+        return _vertices;
+    }
+    const std::vector<uint32_t>& Indices() const {
+        Rebuild();
+        return _indices;
+    }
+    int VertexCount() const { return _recipe ? _recipeVertices : static_cast<int>(_vertices.size()); }
+    int IndexCount() const { return _recipe ? _recipeIndices : static_cast<int>(_indices.size()); }
+    int TriangleCount() const { return IndexCount() / 3; }
+
+    // A mesh that can make its data again (a level's static batch, merged
+    // from parts that stay put): the recipe sets the vertices and indices
+    // the mesh holds now. The mesh then lets them go once they are on the
+    // GPU, or at once while there is no GL context (a headless run never
+    // draws them), and builds them again from the recipe when they are read
+    // or a new context needs them. Any other change drops the recipe.
+    void SetRecipe(std::function<void(Mesh&)> recipe);
+    // Whether the vertices are held in memory now (a mesh with a recipe may
+    // hold none).
+    bool HoldsData() const { return !_vertices.empty() || !_indices.empty(); }
 
     // Replaces the vertices; a 16-bit mesh grown past 65,535 vertices throws.
     void SetVertices(std::vector<Vertex> vertices);
@@ -63,7 +81,10 @@ public:
     // vertex), placed by the parts shaders' matrices. Empty for other meshes;
     // new vertices drop them.
     void SetPartIndices(std::vector<uint16_t> parts);
-    const std::vector<uint16_t>& PartIndices() const { return _parts; }
+    const std::vector<uint16_t>& PartIndices() const {
+        Rebuild();
+        return _parts;
+    }
 
     // Bumped on every change of the vertices, indices or index format.
     uint32_t Revision() const { return _revision; }
@@ -98,6 +119,10 @@ public:
     void DrawBoundRange(int first, int count, bool shadowPass) const;
 
 private:
+    // Makes the data from the recipe when it was let go.
+    void Rebuild() const;
+    void Release();
+
     std::vector<Vertex> _vertices;
     std::vector<uint32_t> _indices;
     std::vector<uint16_t> _parts;
@@ -113,6 +138,9 @@ private:
     bool _partsBound = false; // attribute 9 reads _partVbo
     uint32_t _generation = 0;
     int _uploadedIndices = 0;
+    std::function<void(Mesh&)> _recipe;
+    int _recipeVertices = 0, _recipeIndices = 0;
+    bool _rebuilding = false;
 };
 
 // Written forms of a mesh field: a primitive's name ("box", "roundedBox",

@@ -22,10 +22,10 @@ struct Piece {
     CombineInstance part;
 };
 
-// The parts' mesh laid out piece by piece (in the order of their slots),
+// The parts laid out piece by piece (`pieces` in the order of their slots),
 // then, when any part has a coarse stand-in, the coarse copies piece by piece.
-std::shared_ptr<Mesh> BuildPieces(std::vector<Piece> pieces, MeshChunks& chunks) {
-    std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.slot < b.slot; });
+void LayPieces(const std::vector<Piece>& pieces, std::vector<Vertex>& verts, std::vector<uint32_t>& idx,
+               std::vector<MeshChunks::Chunk>& made) {
     const bool anyCoarse = std::any_of(pieces.begin(), pieces.end(), [](const Piece& p) { return p.part.mesh->Coarse(); });
     // The exact room up front: a level's batch is tens of megabytes, and a
     // vector grown by doubling holds up to twice that (and the old copy while
@@ -42,11 +42,8 @@ std::shared_ptr<Mesh> BuildPieces(std::vector<Piece> pieces, MeshChunks& chunks)
             indexCount += static_cast<size_t>(coarse->IndexCount());
         }
     }
-    std::vector<Vertex> verts;
-    std::vector<uint32_t> idx;
     verts.reserve(vertexCount);
     idx.reserve(indexCount);
-    std::vector<MeshChunks::Chunk> made;
     for (size_t i = 0; i < pieces.size();) {
         MeshChunks::Chunk c;
         c.first = static_cast<int>(idx.size());
@@ -81,11 +78,33 @@ std::shared_ptr<Mesh> BuildPieces(std::vector<Piece> pieces, MeshChunks& chunks)
             i = j;
         }
     }
+}
+
+// The batch of `pieces`. Its parts never change, so it keeps them (and the
+// meshes they use) as its recipe rather than holding tens of megabytes of
+// vertices once they are on the GPU.
+std::shared_ptr<Mesh> BuildPieces(std::vector<Piece> pieces, std::vector<std::shared_ptr<const Mesh>> used,
+                                  MeshChunks& chunks) {
+    std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.slot < b.slot; });
+    std::vector<Vertex> verts;
+    std::vector<uint32_t> idx;
+    std::vector<MeshChunks::Chunk> made;
+    LayPieces(pieces, verts, idx, made);
     for (const MeshChunks::Chunk& c : made) chunks.Add(c);
     auto mesh = std::make_shared<Mesh>();
     mesh->SetIndexFormat(IndexFormat::UInt32);
     mesh->SetVertices(std::move(verts));
     mesh->SetIndices(std::move(idx));
+    auto recipe = std::make_shared<const std::pair<std::vector<Piece>, std::vector<std::shared_ptr<const Mesh>>>>(
+        std::move(pieces), std::move(used));
+    mesh->SetRecipe([recipe](Mesh& m) {
+        std::vector<Vertex> v;
+        std::vector<uint32_t> i;
+        std::vector<MeshChunks::Chunk> unused;
+        LayPieces(recipe->first, v, i, unused);
+        m.SetVertices(std::move(v));
+        m.SetIndices(std::move(i));
+    });
     return mesh;
 }
 
@@ -104,12 +123,13 @@ int StaticBatching::Combine(GameObject& root, const std::vector<StaticPart>& ext
         std::shared_ptr<Material> material;
         std::vector<Piece> parts;
         std::vector<Piece> casters;
+        std::vector<std::shared_ptr<const Mesh>> used; // what the parts are made of
         std::vector<MeshRenderer*> renderers;
         bool receive = false;
     };
     struct Part {
         MeshRenderer* renderer; // null for a part without an object
-        Mesh* mesh;
+        std::shared_ptr<const Mesh> mesh;
         Matrix4x4 world;
         const std::vector<std::shared_ptr<Material>>* materials;
         int layer;
@@ -119,8 +139,9 @@ int StaticBatching::Combine(GameObject& root, const std::vector<StaticPart>& ext
     Vector2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
     for (MeshRenderer* r : root.GetComponentsInChildren<MeshRenderer>()) {
         if (!r->Enabled() || r->IsStaticBatched() || r->IsStaticBatch()) continue;
-        Mesh* mesh = r->DrawnMesh();
-        if (!mesh || mesh->IndexCount() == 0) continue;
+        auto* filter = r->GetComponent<MeshFilter>();
+        std::shared_ptr<const Mesh> mesh = filter ? filter->SharedMesh() : nullptr;
+        if (!mesh || mesh.get() != r->DrawnMesh() || mesh->IndexCount() == 0) continue;
         const Matrix4x4& world = r->GetTransform().LocalToWorldMatrix();
         lo = glm::min(lo, Vector2(world[3].x, world[3].z));
         hi = glm::max(hi, Vector2(world[3].x, world[3].z));
@@ -130,7 +151,7 @@ int StaticBatching::Combine(GameObject& root, const std::vector<StaticPart>& ext
         if (!p.mesh || p.mesh->IndexCount() == 0) continue;
         lo = glm::min(lo, Vector2(p.world[3].x, p.world[3].z));
         hi = glm::max(hi, Vector2(p.world[3].x, p.world[3].z));
-        found.push_back({nullptr, p.mesh.get(), p.world, &p.materials, p.layer, p.castShadows, p.receiveShadows});
+        found.push_back({nullptr, p.mesh, p.world, &p.materials, p.layer, p.castShadows, p.receiveShadows});
     }
     // Pieces run along the longer side of what is batched (a level's track).
     const bool alongX = hi.x - lo.x > hi.y - lo.y;
@@ -150,7 +171,8 @@ int StaticBatching::Combine(GameObject& root, const std::vector<StaticPart>& ext
             Group& g = groups[key];
             g.receive = g.receive || p.receive;
             if (!g.material) g.material = look.MakeVertexColoured();
-            Piece piece{slot, {p.mesh, toRoot * p.world, mat->GetColor(), mat->VertexColors()}};
+            if (g.used.empty() || g.used.back() != p.mesh) g.used.push_back(p.mesh);
+            Piece piece{slot, {p.mesh.get(), toRoot * p.world, mat->GetColor(), mat->VertexColors()}};
             g.parts.push_back(piece);
             if (p.cast) g.casters.push_back(piece);
             if (r) g.renderers.push_back(r);
@@ -163,7 +185,7 @@ int StaticBatching::Combine(GameObject& root, const std::vector<StaticPart>& ext
         go->GetTransform().SetParent(&root.GetTransform(), false);
         go->SetLayer(std::get<1>(key));
         auto chunks = std::make_shared<MeshChunks>();
-        auto mesh = BuildPieces(parts, *chunks);
+        auto mesh = BuildPieces(parts, g.used, *chunks);
         mesh->SetName(go->Name());
         go->AddComponent<MeshFilter>()->SetSharedMesh(std::move(mesh));
         auto* mr = go->AddComponent<MeshRenderer>();

@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GraphicsDevice.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -328,6 +329,22 @@ TEST_F(DrawMerging, StaticBatchOfManyColoursIsOneDrawAndCastsFromItsShadowBatch)
     EXPECT_EQ(st.drawCalls, 1 + 1 + 1) << st.Describe(); // shadow batch, batch, floor
     EXPECT_EQ(st.shadowDrawCalls, 1);
     EXPECT_LT(Differing(apart, batched), 40);
+
+    // Uploaded, the batches let their vertices go; a lost context gets them
+    // back from the parts, and the picture is the same.
+    std::vector<Mesh*> batches;
+    for (MeshRenderer* r : root->GetComponentsInChildren<MeshRenderer>())
+        if (r->IsStaticBatch()) batches.push_back(r->DrawnMesh());
+    ASSERT_EQ(batches.size(), 2u);
+    for (Mesh* m : batches) EXPECT_FALSE(m->HoldsData());
+    GraphicsDevice::OnContextDestroyed();
+    GraphicsDevice::OnContextCreated();
+    EXPECT_EQ(Differing(batched, Draw(*cam)), 0);
+    for (Mesh* m : batches) {
+        EXPECT_FALSE(m->HoldsData());
+        EXPECT_EQ(static_cast<int>(m->Vertices().size()), m->VertexCount()); // read back on demand
+        EXPECT_GT(m->VertexCount(), 0);
+    }
 }
 
 } // namespace
