@@ -13,9 +13,6 @@
 #include "game/economy/DailyReward.h"
 #include "game/economy/EnumHelper.h"
 #include "game/economy/Save.h"
-#include "game/ui/framework/WindowsController.h"
-#include "game/ui/windows/main/CoinsCounterWindow.h"
-#include "game/ui/windows/main/MainWindow.h"
 #include "game/ui/windows/rewards/DailyRewardView.h"
 #include "game/ui/windows/rewards/RewardCoins.h"
 #include "game/ui/windows/rewards/TimerRewardButtonsSection.h"
@@ -127,10 +124,7 @@ engine::Routine DailyWindow::PreCloseRoutine() {
     RewardCoins::ShowCounter();
     auto flight = RewardCoins::FlyToCounter(GetGameObject());
     co_await flight;
-    if (WindowsController* w = WindowsController::Current()) {
-        w->ShowWindow<MainWindow>();
-        RewardCoins::ShowCounter();
-    }
+    RewardCoins::BackToMain();
     Close();
 }
 

@@ -11,9 +11,6 @@
 #include "game/economy/EnumHelper.h"
 #include "game/economy/Save.h"
 #include "game/services/ProductStatistics.h"
-#include "game/ui/framework/WindowsController.h"
-#include "game/ui/windows/main/CoinsCounterWindow.h"
-#include "game/ui/windows/main/MainWindow.h"
 #include "game/ui/windows/rewards/RewardCoins.h"
 #include "game/ui/windows/rewards/TimerRewardButtonsSection.h"
 
@@ -77,10 +74,7 @@ engine::Routine OfflineWindow::PreCloseRoutine() {
     if (_rewardButtons) _rewardButtons->Hide();
     auto flight = RewardCoins::FlyToCounter(GetGameObject());
     co_await flight;
-    if (WindowsController* w = WindowsController::Current()) {
-        w->ShowWindow<MainWindow>();
-        RewardCoins::ShowCounter();
-    }
+    RewardCoins::BackToMain();
     Close();
 }
 

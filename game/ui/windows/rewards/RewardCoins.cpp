@@ -4,12 +4,20 @@
 #include "game/gameplay/loot/ScreenCoins.h"
 #include "game/ui/framework/WindowsController.h"
 #include "game/ui/windows/main/CoinsCounterWindow.h"
+#include "game/ui/windows/main/MainWindow.h"
 
 namespace game::RewardCoins {
 
 void ShowCounter() {
     if (WindowsController* w = WindowsController::Current())
         if (CoinsCounterWindow* c = w->GetOrCreateWindow<CoinsCounterWindow>()) c->Show();
+}
+
+void BackToMain() {
+    if (WindowsController* w = WindowsController::Current()) {
+        w->ShowWindow<MainWindow>();
+        ShowCounter();
+    }
 }
 
 engine::Routine FlyToCounter(engine::GameObject& window) {

@@ -14,4 +14,8 @@ void ShowCounter();
 // they land. Runs as a routine of the window, which outlives it.
 engine::Routine FlyToCounter(engine::GameObject& window);
 
+// After a paid reward: the main window comes back with the coins counter over
+// it.
+void BackToMain();
+
 } // namespace game::RewardCoins
